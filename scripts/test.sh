@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs what is missing, then builds and runs every test: the normal
+# build, the address + undefined-behaviour sanitizer build, and a short run
+# of every fuzz target.
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/install-deps.sh test
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== build and test (RelWithDebInfo)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== build and test (address + undefined sanitizers)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVARN_SANITIZE=ON -DTOLVARN_BENCH=OFF
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzz targets (short runs)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTOLVARN_FUZZ=ON -DTOLVARN_TESTS=OFF -DTOLVARN_BENCH=OFF
+cmake --build build-fuzz -j "$jobs"
+sh scripts/fuzz.sh build-fuzz 20

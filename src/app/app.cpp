@@ -1,0 +1,206 @@
+/** @file app.cpp
+ * Start-up, resource loading, the scene loop and shutdown.
+ */
+#include "app/app.h"
+
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/config.h"
+#include "app/frame_loop.h"
+#include "media/hostfile.h"
+#include "media/window.h"
+
+extern char** environ;
+
+const int kWindowSizes[8][2] = {
+    {320, 240},    // 0
+    {640, 480},    // 1
+    {800, 600},    // 2
+    {1024, 768},   // 3
+    {1280, 1024},  // 4
+    {1600, 1200},  // 5
+    {1920, 1080},  // 6
+    {1920, 1200},  // 7
+};
+
+int g_black = 0;
+int g_white = 0;
+
+namespace {
+
+const char kCaption[] = "\x83\x67\x83\x8b\x83\x94\x83\x40\x81\x5b\x83\x93";  // トルヴァーン
+const char kErrorCaption[] =
+    "\x83\x47\x83\x89\x81\x5b\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82\xbd\x82\xcc\x82\xc5\x83\x41\x83"
+    "\x76\x83\x8a\x83\x50\x81\x5b\x83\x56\x83\x87\x83\x93\x82\xf0\x8f\x49\x97\xb9\x82\xb5\x82\xdc"
+    "\x82\xb7";  // エラーが発生したのでアプリケーションを終了します
+
+int g_screen_w = 640;
+int g_screen_h = 480;
+int g_visible[4] = {-64, -64, 640 + 64, 480 + 200};
+
+struct LoadingState {
+    uint32_t last_step = 0;
+    int steps = 0;
+};
+LoadingState g_loading;
+
+void apply_vsync_setting() { SetVSyncWait(config_get(CFG_FRAME_PACING) < 1 ? 1 : 0); }
+
+// A player who starts the game from the wrong directory sees an empty
+// screen; say on standard error what was missing and where we looked.
+void report_missing_data() {
+    if (HostDirectoryExists("dat")) return;
+    FILE* archive = HostFileOpen("dat.dat", "rb");
+    if (archive) {
+        std::fclose(archive);
+        return;
+    }
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) std::snprintf(cwd, sizeof cwd, ".");
+    std::fprintf(stderr,
+                 "tolvarn: no game data found: looked for the directory %s/dat (or the archive "
+                 "%s/dat.dat); the game runs without pictures, sounds and stages. Start it from "
+                 "the directory that holds dat.\n",
+                 cwd, cwd);
+}
+
+}  // namespace
+
+void format_archive_key(char* out) { std::snprintf(out, 9, "%08d", kArchiveKeyNumber); }
+
+void screen_size(int* width, int* height) {
+    if (width) *width = g_screen_w;
+    if (height) *height = g_screen_h;
+}
+
+void set_visible_rect(int x1, int y1, int x2, int y2) {
+    g_visible[0] = x1;
+    g_visible[1] = y1;
+    g_visible[2] = x2;
+    g_visible[3] = y2;
+}
+
+bool is_off_screen(int x, int y) {
+    return x < g_visible[0] || x > g_visible[2] || y < g_visible[1] || y > g_visible[3];
+}
+
+void show_error_box(int code) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Error:%04d", code);
+    ShowMessageBox(text, kErrorCaption, MB_BUTTONS_OK);
+}
+
+void apply_screen_settings() {
+    SetWindowIcon(101);
+    SetWindowCaption(kCaption);
+    int depth = config_get(CFG_COLOUR_DEPTH) < 1 ? 32 : 16;
+    apply_vsync_setting();
+    int mode = config_get(CFG_SCREEN_MODE);
+    int width, height;
+    if (mode < 2) {
+        width = 640;
+        height = 480;
+        if (mode > 0) GetDesktopSize(&width, &height);
+        ChangeWindowMode(0);
+    } else {
+        // The options screen stores 0..7 only; anything else from a damaged
+        // file is brought back into the table.
+        int index = config_get(CFG_WINDOW_SIZE);
+        if (index < 0) index = 0;
+        if (index > 7) index = 7;
+        width = kWindowSizes[index][0];
+        height = kWindowSizes[index][1];
+        ChangeWindowMode(1);
+    }
+    SetScreenMode(width, height, depth, 60);
+    g_screen_w = width;
+    g_screen_h = height;
+    set_visible_rect(-64, -64, width + 64, height + 200);
+}
+
+int game_init() {
+    if (config_load() == -1) {
+        show_error_box(kErrorConfigDeclined);
+        return -1;
+    }
+    g_loading = LoadingState{};
+    apply_screen_settings();
+    SetLogOutput(0);
+    if (StartMediaLayer() == -1) {
+        std::fprintf(stderr, "tolvarn: the media layer could not start (no display?): Error:%04d\n",
+                     kErrorMediaFailed);
+        show_error_box(kErrorMediaFailed);
+        return -1;
+    }
+    apply_vsync_setting();
+    SetCursorVisible(0);
+    SetRunInBackground(1);
+    SetArchiveLookup(1);
+    SetArchiveExtension("dat");
+    char key[16];
+    format_archive_key(key);
+    SetArchiveKey(key);
+    PresentFrame();
+    loading_screen_step();
+    loading_screen_step();
+    return 0;
+}
+
+void loading_screen_step() {
+    uint32_t now = MillisecondClock();
+    if (g_loading.steps > 0 && now - g_loading.last_step < 16) return;
+    g_loading.last_step = now;
+    PresentFrame();
+    ++g_loading.steps;
+}
+
+void load_resources() { report_missing_data(); }
+
+int scene_setup(int scene) {
+    int width, height;
+    screen_size(&width, &height);
+    config_set(CFG_MODE_BITS, 0);
+    switch (scene) {
+        case SCENE_EXIT:
+            return SCENE_QUIT;
+        default:
+            return scene;
+    }
+}
+
+const char* own_executable_path() {
+    static char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    path[n > 0 ? n : 0] = '\0';
+    return path;
+}
+
+int program_finish(int final_scene, const char* exe_path) {
+    if (final_scene >= -1 || !exe_path || !*exe_path) return 0;
+    // The new copy starts from the current directory, where its
+    // configuration and data are, and is not waited for.
+    char* argv[] = {const_cast<char*>(exe_path), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, exe_path, nullptr, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "tolvarn: cannot restart %s\n", exe_path);
+        return 0;
+    }
+    return 1;
+}
+
+int game_main() {
+    if (game_init() == -1) return -1;
+    load_resources();
+    int scene = SCENE_TITLE;
+    while (scene >= 0) {
+        scene = scene_setup(scene);
+        if (scene >= 0) scene = frame_loop();
+    }
+    EndMediaLayer();
+    program_finish(scene, own_executable_path());
+    return 0;
+}

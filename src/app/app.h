@@ -1,0 +1,51 @@
+/** @file app.h
+ * Program entry, start-up, the scene loop and shutdown; the game's copy of
+ * the screen size and the visible rectangle the object update uses.
+ */
+#pragma once
+
+// Scene numbers.
+enum Scene {
+    SCENE_TITLE = 0,
+    SCENE_NEW_GAME = 1,
+    SCENE_OPTIONS = 7,
+    SCENE_EXIT = 8,
+    SCENE_QUIT = -1,
+    SCENE_RESTART = -2,
+};
+
+// Start-up error codes.
+constexpr int kErrorConfigDeclined = 23;
+constexpr int kErrorMediaFailed = 126;
+
+/// The archive key: the text of this constant formatted with "%08d". The
+/// archive tool uses the same constant.
+constexpr int kArchiveKeyNumber = 40617293;
+/// Formats the archive key into out (at least 9 bytes).
+void format_archive_key(char* out);
+
+/// The whole program: start-up, scenes, shutdown, restart; 0 or -1.
+int game_main();
+int game_init();
+void apply_screen_settings();
+void load_resources();
+void loading_screen_step();
+int scene_setup(int scene);
+void show_error_box(int code);
+void screen_size(int* width, int* height);
+void set_visible_rect(int x1, int y1, int x2, int y2);
+bool is_off_screen(int x, int y);
+
+/// Window size table indexed by configuration value 17.
+extern const int kWindowSizes[8][2];
+
+/// Ends the program after the scene loop: a final scene number below -1
+/// starts one new process of exe_path (detached, in the current directory).
+/// Returns the number of processes started.
+int program_finish(int final_scene, const char* exe_path);
+/// Path of the running game's executable (empty when unknown).
+const char* own_executable_path();
+
+/// Colour values of black and white obtained at start-up.
+extern int g_black;
+extern int g_white;

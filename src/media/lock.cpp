@@ -1,0 +1,53 @@
+/** @file lock.cpp
+ * The media layer's one global lock: recursive, handed over in arrival
+ * order (each waiting thread takes a ticket).
+ */
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "media/window.h"
+
+namespace {
+
+struct FairRecursiveLock {
+    std::mutex mutex;
+    std::condition_variable turn;
+    std::thread::id owner;
+    int depth = 0;
+    uint64_t next_ticket = 0;
+    uint64_t serving = 0;
+
+    void lock() {
+        std::thread::id me = std::this_thread::get_id();
+        std::unique_lock<std::mutex> guard(mutex);
+        if (depth > 0 && owner == me) {
+            ++depth;
+            return;
+        }
+        uint64_t ticket = next_ticket++;
+        turn.wait(guard, [&] { return depth == 0 && serving == ticket; });
+        owner = me;
+        depth = 1;
+    }
+
+    void unlock() {
+        std::unique_lock<std::mutex> guard(mutex);
+        if (--depth == 0) {
+            owner = std::thread::id();
+            ++serving;
+            turn.notify_all();
+        }
+    }
+};
+
+FairRecursiveLock& global_lock() {
+    static FairRecursiveLock lock;
+    return lock;
+}
+
+}  // namespace
+
+MediaLock::MediaLock() { global_lock().lock(); }
+MediaLock::~MediaLock() { global_lock().unlock(); }

@@ -1,0 +1,69 @@
+/** @file media_local.h
+ * State of the media layer, kept in one place; private to src/media.
+ */
+#pragma once
+
+#include <cstdint>
+
+#include "media/platform.h"
+
+/// A 32-bit pixel surface, 0x00RRGGBB, pitch counted in pixels.
+struct MediaSurface {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+};
+
+struct MediaState {
+    const PlatformVideo* video = &g_sdl_video;
+    bool headless = false;
+    bool started = false;
+    bool closed = false;
+
+    // Screen and window settings.
+    int windowed = 1;
+    int width = 640, height = 480, bits = 32, refresh = 60;
+    char caption[512] = "";   ///< code page 932, as the game gave it
+    int icon = 0;
+    int cursor_visible = 1;
+    int run_in_background = 0;
+    int log_output = 1;
+    int vsync = 0;
+    uint64_t presented = 0;
+
+    // Back buffer (draw target -2) and front buffer (-4); the front buffer
+    // holds the last presented picture and is brought up to date lazily.
+    MediaSurface back, front;
+    bool front_stale = true;
+    int draw_target = -2;  ///< -2 back buffer, -4 front buffer
+
+    // Archive settings, read by the archive reader.
+    int archive_lookup = 0;
+    char archive_ext[64] = "";
+    char archive_key[64] = "";
+    bool archive_key_set = false;
+
+    // Random source: MT19937.
+    uint32_t mt[624] = {};
+    int mti = 625;  ///< 625: never seeded
+};
+
+extern MediaState g_media;
+
+/// Writes a line to standard error when the layer's log is on.
+void MediaLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+/// The front buffer with the last presented picture in it.
+MediaSurface& MediaFrontBuffer();
+/// The surface drawing goes to (back or front buffer).
+MediaSurface& MediaDrawTarget();
+
+/// Writes pixels (0x00RRGGBB) as a bottom-up BMP: bits 24, or 8 with the
+/// fixed 3-3-2 palette that 8-bit screens use. 0 or -1.
+int WriteBmpFile(const char* host_path, const uint32_t* pixels, int pitch, int width, int height,
+                 int bits);
+/// Palette index of a colour on an 8-bit screen (3 bits red, 3 green, 2 blue).
+inline uint8_t PaletteIndex332(uint32_t rgb) {
+    return static_cast<uint8_t>(((rgb >> 16) & 0xe0) | ((rgb >> 11) & 0x1c) | ((rgb >> 6) & 0x03));
+}

@@ -1,0 +1,17 @@
+/** @file sdl_backend.h
+ * Shared pieces of the SDL2 backend; private to src/media/sdl.
+ */
+#pragma once
+
+#include <SDL.h>
+
+/// Called by the SDL pump for every event it takes from the queue, so the
+/// input and sound groups can follow devices coming and going.
+using SdlEventHook = void (*)(const SDL_Event& event);
+/// Registers a hook; at most 8. Returns false when the table is full.
+bool SdlAddEventHook(SdlEventHook hook);
+
+/// The game window, or nullptr before start.
+SDL_Window* SdlMainWindow();
+/// Where the screen lands inside the window (for mapping mouse positions).
+SDL_Rect SdlScreenRect();

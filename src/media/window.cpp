@@ -1,0 +1,290 @@
+/** @file window.cpp
+ * Window, timing and presentation operations of the media layer, over the
+ * selected platform backend.
+ */
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "media/cp932.h"
+#include "media/media_local.h"
+
+MediaState g_media;
+
+void MediaLog(const char* fmt, ...) {
+    if (!g_media.log_output) return;
+    va_list args;
+    va_start(args, fmt);
+    std::fputs("tolvarn media: ", stderr);
+    std::vfprintf(stderr, fmt, args);
+    std::fputc('\n', stderr);
+    va_end(args);
+}
+
+namespace {
+
+void free_surface(MediaSurface& s) {
+    std::free(s.pixels);
+    s = MediaSurface{};
+}
+
+bool alloc_surface(MediaSurface& s, int width, int height) {
+    free_surface(s);
+    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    s.pixels = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
+    if (!s.pixels) return false;
+    s.width = width;
+    s.height = height;
+    s.pitch = width;
+    return true;
+}
+
+}  // namespace
+
+MediaSurface& MediaFrontBuffer() {
+    if (g_media.front_stale && g_media.front.pixels && g_media.back.pixels) {
+        std::memcpy(g_media.front.pixels, g_media.back.pixels,
+                    static_cast<size_t>(g_media.back.pitch) * g_media.back.height * sizeof(uint32_t));
+        g_media.front_stale = false;
+    }
+    return g_media.front;
+}
+
+MediaSurface& MediaDrawTarget() {
+    return g_media.draw_target == -4 ? MediaFrontBuffer() : g_media.back;
+}
+
+int StartMediaLayer() {
+    MediaLock lock;
+    if (g_media.started) return 0;
+    if (!alloc_surface(g_media.back, g_media.width, g_media.height) ||
+        !alloc_surface(g_media.front, g_media.width, g_media.height)) {
+        free_surface(g_media.back);
+        free_surface(g_media.front);
+        return -1;
+    }
+    char caption[1024];
+    Cp932ToUtf8(g_media.caption, caption, sizeof caption);
+    VideoSettings vs{g_media.width, g_media.height,     g_media.bits, g_media.windowed,
+                     g_media.vsync, g_media.cursor_visible, g_media.icon, caption};
+    if (g_media.video->open(vs) != 0) {
+        free_surface(g_media.back);
+        free_surface(g_media.front);
+        return -1;
+    }
+    g_media.started = true;
+    g_media.closed = false;
+    g_media.presented = 0;
+    g_media.front_stale = true;
+    g_media.draw_target = -2;
+    return 0;
+}
+
+int EndMediaLayer() {
+    MediaLock lock;
+    if (!g_media.started) return 0;
+    g_media.video->close();
+    free_surface(g_media.back);
+    free_surface(g_media.front);
+    g_media.started = false;
+    return 0;
+}
+
+int ProcessMessage() {
+    MediaLock lock;
+    if (g_media.closed) return -1;
+    if (g_media.started && g_media.video->pump()) g_media.closed = true;
+    return g_media.closed ? -1 : 0;
+}
+
+int PostQuit() {
+    MediaLock lock;
+    g_media.closed = true;
+    return 0;
+}
+
+int IsMediaClosed() { return g_media.closed ? 1 : 0; }
+
+void* MainWindowHandle() { return g_media.started ? static_cast<void*>(&g_media) : nullptr; }
+
+int ChangeWindowMode(int windowed) {
+    MediaLock lock;
+    if (g_media.started) return windowed == g_media.windowed ? 0 : -1;
+    g_media.windowed = windowed ? 1 : 0;
+    return 0;
+}
+
+int SetWindowCaption(const char* text) {
+    MediaLock lock;
+    std::snprintf(g_media.caption, sizeof g_media.caption, "%s", text ? text : "");
+    if (g_media.started) {
+        char utf8[1024];
+        Cp932ToUtf8(g_media.caption, utf8, sizeof utf8);
+        g_media.video->set_caption(utf8);
+    }
+    return 0;
+}
+
+int SetWindowIcon(int resource) {
+    MediaLock lock;
+    g_media.icon = resource;
+    return 0;
+}
+
+int SetLogOutput(int on) {
+    g_media.log_output = on ? 1 : 0;
+    return 0;
+}
+
+int SetRunInBackground(int on) {
+    g_media.run_in_background = on ? 1 : 0;
+    return 0;
+}
+
+int SetCursorVisible(int visible) {
+    MediaLock lock;
+    g_media.cursor_visible = visible ? 1 : 0;
+    if (g_media.started) g_media.video->set_cursor_visible(g_media.cursor_visible);
+    return 0;
+}
+
+int SetScreenMode(int width, int height, int bits, int refresh) {
+    MediaLock lock;
+    int w = width == -1 ? g_media.width : width;
+    int h = height == -1 ? g_media.height : height;
+    int b = bits == -1 ? g_media.bits : bits;
+    int r = refresh == -1 ? g_media.refresh : refresh;
+    if (w <= 0 || h <= 0 || (b != 8 && b != 16 && b != 32)) return -1;
+    // A screen larger than any window the platform can make is refused
+    // rather than allocated.
+    if (w > 16384 || h > 16384) return -1;
+    if (g_media.started) {
+        // The mode is fixed once the window exists; the game restarts itself
+        // for a new one.
+        return (w == g_media.width && h == g_media.height && b == g_media.bits) ? 0 : -1;
+    }
+    g_media.width = w;
+    g_media.height = h;
+    g_media.bits = b;
+    g_media.refresh = r;
+    return 0;
+}
+
+int SetVSyncWait(int on) {
+    MediaLock lock;
+    g_media.vsync = on ? 1 : 0;
+    if (g_media.started) g_media.video->set_vsync(g_media.vsync);
+    return 0;
+}
+
+int PresentFrame() {
+    MediaLock lock;
+    if (!g_media.started || !g_media.back.pixels) return -1;
+    const MediaSurface& b = g_media.back;
+    int result = g_media.video->present(b.pixels, b.width, b.height, b.pitch);
+    g_media.front_stale = true;
+    ++g_media.presented;
+    // After a vertical-blank flip the call rests 1 ms, as the game's frame
+    // pacing expects.
+    if (g_media.vsync) g_media.video->sleep_ms(1);
+    return result;
+}
+
+int WaitMilliseconds(int ms) {
+    MediaLock lock;
+    if (ProcessMessage() != 0) return 0;
+    uint32_t start = MillisecondClock();
+    while (static_cast<int>(MillisecondClock() - start) < ms) {
+        g_media.video->sleep_ms(1);
+        if (ProcessMessage() != 0) break;
+    }
+    return 0;
+}
+
+int WaitVerticalBlank(int count) {
+    MediaLock lock;
+    // No blank status to poll here: the vertical blanks are the ticks of the
+    // display's refresh period, counted from the clock.
+    int hz = g_media.video->refresh_rate();
+    if (hz <= 0) hz = 60;
+    const double period = 1000.0 / hz;
+    auto phase = [&] { return static_cast<uint64_t>(MillisecondClock() / period); };
+    int periods = count < 1 ? 1 : count;
+    for (int i = 0; i < periods; ++i) {
+        uint64_t tick = phase();
+        while (phase() == tick) {
+            if (ProcessMessage() != 0) return -1;
+            g_media.video->sleep_ms(1);
+        }
+    }
+    return ProcessMessage() != 0 ? -1 : 0;
+}
+
+uint32_t MillisecondClock() { return g_media.video->clock_ms(); }
+
+int LocalDateTime(DateTime* out) {
+    if (!out) return -1;
+    g_media.video->local_time(out);
+    return 0;
+}
+
+int SetArchiveLookup(int on) {
+    MediaLock lock;
+    g_media.archive_lookup = on ? 1 : 0;
+    return 0;
+}
+
+int SetArchiveExtension(const char* ext) {
+    MediaLock lock;
+    if (!ext || !*ext || std::strlen(ext) >= sizeof g_media.archive_ext) {
+        g_media.archive_ext[0] = '\0';
+    } else {
+        std::snprintf(g_media.archive_ext, sizeof g_media.archive_ext, "%s", ext);
+    }
+    return 0;
+}
+
+int SetArchiveKey(const char* key) {
+    MediaLock lock;
+    if (!key) {
+        g_media.archive_key_set = false;
+        g_media.archive_key[0] = '\0';
+    } else {
+        g_media.archive_key_set = true;
+        std::snprintf(g_media.archive_key, 13, "%s", key);
+    }
+    return 0;
+}
+
+int ShowMessageBox(const char* text, const char* caption, int buttons) {
+    MediaLock lock;
+    char utf8_text[4096], utf8_caption[1024];
+    Cp932ToUtf8(text, utf8_text, sizeof utf8_text);
+    Cp932ToUtf8(caption, utf8_caption, sizeof utf8_caption);
+    int answer = g_media.video->message_box(utf8_text, utf8_caption, buttons);
+    if (answer < 0) {
+        std::fprintf(stderr, "tolvarn: %s: %s\n", utf8_caption, utf8_text);
+        answer = buttons == MB_BUTTONS_OK ? MB_ANSWER_OK
+               : buttons == MB_BUTTONS_YES_NO ? MB_ANSWER_NO
+                                              : MB_ANSWER_CANCEL;
+    }
+    return answer;
+}
+
+int GetScreenWidth() { return g_media.width; }
+int GetScreenHeight() { return g_media.height; }
+int GetScreenBits() { return g_media.bits; }
+uint64_t PresentedFrameCount() { return g_media.presented; }
+
+int GetDesktopSize(int* width, int* height) {
+    MediaLock lock;
+    int w = 640, h = 480;
+    if (g_media.video->desktop_size(&w, &h) != 0 || w <= 0 || h <= 0) {
+        w = 640;
+        h = 480;
+    }
+    if (width) *width = w;
+    if (height) *height = h;
+    return 0;
+}
