@@ -41,3 +41,24 @@ void HeadlessRequestClose();
 bool HeadlessPresentedFrame(const uint32_t** pixels, int* width, int* height, int* pitch);
 /// The desktop size the headless display reports (default 1280 x 720).
 void HeadlessSetDesktopSize(int width, int height);
+
+// Scripted input. Keys and controllers keep the state they are given until
+// changed; each change counts as new data, so the next read sees it even
+// within the same millisecond.
+
+/// Holds or releases the key with this scan code.
+void HeadlessSetKey(int scan_code, bool down);
+/// Releases every key and every controller button and centres the sticks.
+void HeadlessReleaseAll();
+/// Number of controllers the next StartMediaLayer finds (0..8; default 0).
+void HeadlessSetControllerCount(int count);
+/// Holds or releases button 1..24 of controller index 0..7.
+void HeadlessSetButton(int index, int button, bool down);
+/// Main stick positions 0..65535 (32767 centred) of controller index.
+void HeadlessSetStick(int index, int x, int y);
+/// Makes the next n keyboard reads fail as if the device were lost.
+void HeadlessFailKeyboardReads(int n);
+/// Number of keyboard reads from the device since start.
+int HeadlessKeyboardReadCount();
+/// Where SetMousePosition last put the cursor (screen coordinates).
+void HeadlessMousePosition(int* x, int* y);

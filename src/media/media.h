@@ -6,3 +6,4 @@
 
 #include "media/window.h"
 #include "media/datafile.h"
+#include "media/input.h"

@@ -15,8 +15,21 @@ struct MediaSurface {
     int pitch = 0;
 };
 
+/// Keyboard and controllers as last read, with the clock reading of each
+/// device's last read.
+struct MediaInputState {
+    uint8_t keys[256] = {};
+    bool keys_read = false;
+    uint32_t keys_ms = 0;
+    int controller_count = 0;
+    ControllerReading controllers[8] = {};
+    bool controller_read[8] = {};
+    uint32_t controller_ms[8] = {};
+};
+
 struct MediaState {
     const PlatformVideo* video = &g_sdl_video;
+    const PlatformInput* input = &g_sdl_input;
     bool headless = false;
     bool started = false;
     bool closed = false;
@@ -47,6 +60,8 @@ struct MediaState {
     // Random source: MT19937.
     uint32_t mt[624] = {};
     int mti = 625;  ///< 625: never seeded
+
+    MediaInputState in;
 };
 
 extern MediaState g_media;
@@ -67,3 +82,11 @@ int WriteBmpFile(const char* host_path, const uint32_t* pixels, int pitch, int w
 inline uint8_t PaletteIndex332(uint32_t rgb) {
     return static_cast<uint8_t>(((rgb >> 16) & 0xe0) | ((rgb >> 11) & 0x1c) | ((rgb >> 6) & 0x03));
 }
+
+/// Called by StartMediaLayer and EndMediaLayer: opens and closes the input
+/// devices and forgets their last state.
+void MediaOpenInput();
+void MediaCloseInput();
+/// A raw stick position 0..65535 scaled to -1000..1000, with the middle
+/// quarter of the travel (24576..40960) reading 0.
+int ScaleAxisPosition(int position);

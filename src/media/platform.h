@@ -51,3 +51,38 @@ struct PlatformVideo {
 
 extern const PlatformVideo g_sdl_video;
 extern const PlatformVideo g_headless_video;
+
+/// A controller as the platform reports it.
+struct ControllerReading {
+    /// Main stick positions 0..65535, centred at 32767 (0 left / up).
+    int x, y;
+    /// Bit n - 1 set while button n (1..24) is down.
+    uint32_t buttons;
+};
+
+struct PlatformInput {
+    const char* name;
+    /// Called by StartMediaLayer after the window opened: opens the keyboard
+    /// and enumerates the controllers; returns how many (0..8).
+    int (*open)();
+    /// Called by EndMediaLayer: releases the devices.
+    void (*close)();
+    /// Called by the keyboard refresh: fills 256 entries indexed by scan
+    /// code (0x80 down, 0 up); -1 when the device was lost.
+    int (*read_keyboard)(uint8_t* keys);
+    /// Called after a lost read: takes the keyboard back; 0 or -1.
+    int (*reacquire_keyboard)();
+    /// Called by the refreshes: 1 when the device has new data since its
+    /// last read (keyboard: index -1), so a read within the same
+    /// millisecond is not skipped.
+    int (*signalled)(int index);
+    /// Called by the controller refresh for controller index; 0, or -1 when
+    /// it cannot be read (then it reads as idle).
+    int (*read_controller)(int index, ControllerReading* out);
+    /// Called by SetMousePosition with screen coordinates already clamped to
+    /// the screen; the backend maps them into the window.
+    void (*warp_mouse)(int x, int y);
+};
+
+extern const PlatformInput g_sdl_input;
+extern const PlatformInput g_headless_input;

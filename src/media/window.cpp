@@ -73,6 +73,7 @@ int StartMediaLayer() {
         free_surface(g_media.front);
         return -1;
     }
+    MediaOpenInput();
     g_media.started = true;
     g_media.closed = false;
     g_media.presented = 0;
@@ -84,6 +85,7 @@ int StartMediaLayer() {
 int EndMediaLayer() {
     MediaLock lock;
     if (!g_media.started) return 0;
+    MediaCloseInput();
     g_media.video->close();
     free_surface(g_media.back);
     free_surface(g_media.front);

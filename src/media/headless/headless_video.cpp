@@ -121,6 +121,7 @@ const PlatformVideo g_headless_video = {
 void UseHeadlessBackend() {
     MediaLock lock;
     g_media.video = &g_headless_video;
+    g_media.input = &g_headless_input;
     g_media.headless = true;
 }
 

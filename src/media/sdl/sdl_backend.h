@@ -15,3 +15,7 @@ bool SdlAddEventHook(SdlEventHook hook);
 SDL_Window* SdlMainWindow();
 /// Where the screen lands inside the window (for mapping mouse positions).
 SDL_Rect SdlScreenRect();
+
+/// The game's key code (DIK set) of an SDL scan code; 0 for a key the
+/// game has no code for.
+int SdlScancodeToKeyCode(int scancode);
