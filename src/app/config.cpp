@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "io/input.h"
 #include "media/hostfile.h"
 #include "media/window.h"
 
@@ -97,11 +98,7 @@ void config_defaults() {
     for (int n = 0; n < kConfigCount; ++n) config_set(n, 0);
     config_set(1, 4097);
     config_set(2, 2);
-    config_set(5, 16);
-    config_set(6, 32);
-    config_set(7, 64);
-    config_set(8, 4096);
-    for (int n : {9, 10, 12, 13, 11}) config_set(n, 0x40000000);
+    restore_default_buttons();
     config_set(CFG_WINDOW_SIZE, 1);
     config_set(CFG_DRAW_RATE, 0);
     config_set(CFG_FRAME_PACING, 1);

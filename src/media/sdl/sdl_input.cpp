@@ -20,7 +20,7 @@ struct KeyMapping {
 // Every key of a standard keyboard and keypad, with the Japanese keys.
 // The game's codes are positional, like SDL's: the key in the place of
 // the US "[" reports 0x1A on any layout.
-constexpr int kKeyMappingCount = 122;
+constexpr int kKeyMappingCount = 123;
 const KeyMapping kKeyMappings[] = {
     {SDL_SCANCODE_ESCAPE, 0x01},
     {SDL_SCANCODE_1, 0x02},
@@ -65,6 +65,7 @@ const KeyMapping kKeyMappings[] = {
     {SDL_SCANCODE_GRAVE, 0x29},
     {SDL_SCANCODE_LSHIFT, 0x2A},
     {SDL_SCANCODE_BACKSLASH, 0x2B},
+    {SDL_SCANCODE_NONUSHASH, 0x2B},  // the same key on ISO keyboards
     {SDL_SCANCODE_Z, 0x2C},
     {SDL_SCANCODE_X, 0x2D},
     {SDL_SCANCODE_C, 0x2E},
