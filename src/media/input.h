@@ -8,7 +8,7 @@
 #include <cstdint>
 
 /// Keyboard scan codes (the DIK code set) of the keys the game names.
-enum KeyCode {
+enum ScanCode {
     KEY_ESCAPE = 0x01,
     KEY_Q = 0x10,
     KEY_W = 0x11,
