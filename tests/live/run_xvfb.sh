@@ -35,4 +35,7 @@ if [ ! -s "$tmp/display" ]; then
     exit 1
 fi
 
+# In the sanitizer build the leak checker ignores what the platform's own
+# libraries keep until exit.
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp" \
 DISPLAY=":$(head -n 1 "$tmp/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$exe"
