@@ -1,7 +1,8 @@
 /** @file live_input_test.cpp
  * The real game window under an X server: synthetic key presses sent with
- * xdotool reach the key state, the pad word and the game input word, and
- * the mouse cursor lands where the game puts it.
+ * xdotool reach the key state, the pad word and the game input word, the
+ * mouse cursor lands where the game puts it, and SDL's virtual controllers
+ * (one with a game-controller mapping, one raw joystick) drive the pad word.
  */
 #include <gtest/gtest.h>
 
@@ -22,6 +23,18 @@
 namespace {
 
 unsigned long g_window_id = 0;
+// The virtual devices: SDL handles and the game's controller numbers.
+SDL_Joystick* g_mapped = nullptr;
+SDL_Joystick* g_raw = nullptr;
+int g_mapped_number = 0, g_raw_number = 0;
+
+// Attaches a virtual device before the media layer enumerates controllers.
+SDL_Joystick* attach(SDL_JoystickType type, int axes, int buttons, int hats, int* number) {
+    int index = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
+    if (index < 0) return nullptr;
+    *number = index + 1;  // controllers are numbered in device order
+    return SDL_JoystickOpen(index);
+}
 
 bool xdotool(const std::string& args) {
     std::string command = "xdotool " + args;
@@ -47,6 +60,11 @@ protected:
         SetLogOutput(0);
         ChangeWindowMode(1);
         ASSERT_EQ(SetScreenMode(640, 480, 32, 60), 0);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+        g_mapped = attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                          SDL_CONTROLLER_BUTTON_MAX, 0, &g_mapped_number);
+        g_raw = attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 16, 1, &g_raw_number);
+        ASSERT_TRUE(g_mapped && g_raw) << SDL_GetError();
         ASSERT_EQ(StartMediaLayer(), 0);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -57,7 +75,12 @@ protected:
         ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(g_window_id)));
         ASSERT_TRUE(wait_for([] { return SDL_GetKeyboardFocus() == SdlMainWindow(); }));
     }
-    static void TearDownTestSuite() { EndMediaLayer(); }
+    static void TearDownTestSuite() {
+        EndMediaLayer();
+        SDL_JoystickClose(g_mapped);
+        SDL_JoystickClose(g_raw);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
 };
 
 }  // namespace
@@ -101,4 +124,59 @@ TEST_F(LiveWindow, MouseGoesWhereTheGameSays) {
             return gx - wx == c[0] && gy - wy == c[1];
         })) << c[0] << "," << c[1];
     }
+}
+
+TEST_F(LiveWindow, ControllersDriveThePadWord) {
+    // Each case sets one control of a virtual device, reads the pad word of
+    // its controller, and puts the control back.
+    enum Control { BUTTON, AXIS, HAT };
+    struct Case {
+        const char* what;
+        bool mapped;
+        Control control;
+        int which, value, pad;
+    };
+    const Case kCases[] = {
+        {"A", true, BUTTON, SDL_CONTROLLER_BUTTON_A, 1, 0x10},
+        {"B", true, BUTTON, SDL_CONTROLLER_BUTTON_B, 1, 0x20},
+        {"Y", true, BUTTON, SDL_CONTROLLER_BUTTON_Y, 1, 0x80},
+        {"right shoulder", true, BUTTON, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1, 0x200},
+        {"left trigger", true, AXIS, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000, 0x400},
+        {"Start is button 9", true, BUTTON, SDL_CONTROLLER_BUTTON_START, 1, 0x1000},
+        {"Back", true, BUTTON, SDL_CONTROLLER_BUTTON_BACK, 1, 0x2000},
+        {"stick 20 % right", true, AXIS, SDL_CONTROLLER_AXIS_LEFTX, 6553, 0},
+        {"stick half right", true, AXIS, SDL_CONTROLLER_AXIS_LEFTX, 16384, 0x4},
+        {"stick up", true, AXIS, SDL_CONTROLLER_AXIS_LEFTY, -32768, 0x8},
+        {"d-pad left", true, BUTTON, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1, 0x2},
+        {"raw button 1", false, BUTTON, 0, 1, 0x10},
+        {"raw button 12", false, BUTTON, 11, 1, 0x8000},
+        {"raw axis 2 down", false, AXIS, 1, 30000, 0x1},
+        {"raw axis 1 at 20 %", false, AXIS, 0, -6553, 0},
+        {"raw hat left", false, HAT, 0, SDL_HAT_LEFT, 0x2},
+    };
+    for (const Case& c : kCases) {
+        SDL_Joystick* j = c.mapped ? g_mapped : g_raw;
+        const int number = c.mapped ? g_mapped_number : g_raw_number;
+        auto set = [&](int value) {
+            if (c.control == BUTTON) SDL_JoystickSetVirtualButton(j, c.which, static_cast<Uint8>(value));
+            if (c.control == AXIS) SDL_JoystickSetVirtualAxis(j, c.which, static_cast<Sint16>(value));
+            if (c.control == HAT) SDL_JoystickSetVirtualHat(j, c.which, static_cast<Uint8>(value));
+        };
+        // Virtual devices take a new value at SDL's next joystick update,
+        // which every read past the next millisecond does.
+        auto settle = [] {
+            SDL_Delay(2);
+            ProcessMessage();
+        };
+        set(c.value);
+        settle();
+        EXPECT_EQ(ReadPadState(number), c.pad) << c.what;
+        // The keyboard flag adds nothing while no key is down.
+        EXPECT_EQ(ReadPadState(kPadKeyboard | number), c.pad) << c.what;
+        set(0);
+        settle();
+        EXPECT_EQ(ReadPadState(number), 0) << c.what;
+    }
+    // A controller number beyond the devices found at start reads nothing.
+    EXPECT_EQ(ReadPadState(4), 0);
 }

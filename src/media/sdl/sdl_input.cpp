@@ -182,10 +182,16 @@ struct SdlInput {
     SdlPad pads[kMaxControllers];
     int count = 0;
     bool key_event = false;
-    bool pad_event = false;
+    bool pad_event[kMaxControllers] = {};
 };
 
 SdlInput g_in;
+
+// Marks the controller with this SDL instance id as having new data.
+void pad_signalled(SDL_JoystickID id) {
+    for (int i = 0; i < g_in.count; ++i)
+        if (g_in.pads[i].id == id) g_in.pad_event[i] = true;
+}
 
 void on_event(const SDL_Event& e) {
     switch (e.type) {
@@ -194,14 +200,24 @@ void on_event(const SDL_Event& e) {
         g_in.key_event = true;
         break;
     case SDL_CONTROLLERAXISMOTION:
+        pad_signalled(e.caxis.which);
+        break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+        pad_signalled(e.cbutton.which);
+        break;
     case SDL_JOYAXISMOTION:
+        pad_signalled(e.jaxis.which);
+        break;
     case SDL_JOYHATMOTION:
+        pad_signalled(e.jhat.which);
+        break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
+        pad_signalled(e.jbutton.which);
+        break;
     case SDL_JOYDEVICEREMOVED:
-        g_in.pad_event = true;
+        pad_signalled(e.jdevice.which);
         break;
     default:
         break;
@@ -210,7 +226,8 @@ void on_event(const SDL_Event& e) {
 
 int sdl_in_open() {
     g_in.count = 0;
-    g_in.key_event = g_in.pad_event = false;
+    g_in.key_event = false;
+    for (bool& p : g_in.pad_event) p = false;
     g_in.open = true;
     if (!g_in.hooked) g_in.hooked = SdlAddEventHook(on_event);
     // Without a controller subsystem the game still runs on the keyboard.
@@ -265,7 +282,10 @@ int sdl_read_keyboard(uint8_t* keys) {
 // SDL's keyboard state cannot be lost; there is nothing to take back.
 int sdl_reacquire_keyboard() { return 0; }
 
-int sdl_signalled(int index) { return (index < 0 ? g_in.key_event : g_in.pad_event) ? 1 : 0; }
+int sdl_signalled(int index) {
+    if (index < 0) return g_in.key_event ? 1 : 0;
+    return index < g_in.count && g_in.pad_event[index] ? 1 : 0;
+}
 
 // Stick value -32768..32767 as a position 0..65535.
 int position(Sint16 v) { return static_cast<int>(v) + 32768; }
@@ -312,7 +332,7 @@ int sdl_read_controller(int index, ControllerReading* out) {
                        &r);
         }
     }
-    g_in.pad_event = false;
+    g_in.pad_event[index] = false;
     *out = r;
     return 0;
 }
