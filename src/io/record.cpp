@@ -68,7 +68,9 @@ void record_stage_marker(int stage) {
     SeedRandom(seed());
     const int r = RandomUpTo(kSeedRange);
     const int32_t marker[kStageMarkerWords] = {word(kMarkerTag), stage ^ r, 0, 0, 0, 0};
-    // Each word goes at the frame index, wrapping like the frames do.
+    // The marker starts on this frame's word, which the player has already
+    // read, and the next frame's word comes one word after the marker (that
+    // word stays 0). Each word wraps like the frames do.
     for (int32_t w : marker) {
         g_record.words[g_record.index] = w;
         advance();
