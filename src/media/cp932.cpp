@@ -7,14 +7,28 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
-size_t convert(const char* to, const char* from, const char* in, char* out, size_t out_size) {
+/// One converter per direction, opened on first use and kept: text is
+/// converted every frame and must not allocate each time.
+struct Converter {
+    std::mutex mutex;
+    iconv_t cd = (iconv_t)-1;
+    bool opened = false;
+};
+
+size_t convert(Converter& conv, const char* to, const char* from, const char* in, char* out, size_t out_size) {
     if (out_size == 0) return 0;
     out[0] = '\0';
     if (!in) return 0;
-    iconv_t cd = iconv_open(to, from);
+    std::lock_guard<std::mutex> guard(conv.mutex);
+    if (!conv.opened) {
+        conv.cd = iconv_open(to, from);
+        conv.opened = true;
+    }
+    iconv_t cd = conv.cd;
     if (cd == (iconv_t)-1) {
         // No converter: keep the ASCII bytes, which both forms share.
         size_t n = 0;
@@ -36,7 +50,7 @@ size_t convert(const char* to, const char* from, const char* in, char* out, size
         --src_left;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     *dst = '\0';
     return static_cast<size_t>(dst - out);
 }
@@ -44,9 +58,11 @@ size_t convert(const char* to, const char* from, const char* in, char* out, size
 }  // namespace
 
 size_t Cp932ToUtf8(const char* in, char* out, size_t out_size) {
-    return convert("UTF-8", "CP932", in, out, out_size);
+    static Converter conv;
+    return convert(conv, "UTF-8", "CP932", in, out, out_size);
 }
 
 size_t Utf8ToCp932(const char* in, char* out, size_t out_size) {
-    return convert("CP932", "UTF-8", in, out, out_size);
+    static Converter conv;
+    return convert(conv, "CP932", "UTF-8", in, out, out_size);
 }

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "media/window.h"
+#include "media/media_local.h"
 
 namespace {
 
@@ -42,6 +42,10 @@ struct FairRecursiveLock {
     }
 };
 
+// Set on a band-drawing thread while the thread that holds the lock waits
+// for it (see bands.cpp): its operations run under that holder's lock.
+thread_local bool t_borrowed = false;
+
 FairRecursiveLock& global_lock() {
     static FairRecursiveLock lock;
     return lock;
@@ -49,5 +53,11 @@ FairRecursiveLock& global_lock() {
 
 }  // namespace
 
-MediaLock::MediaLock() { global_lock().lock(); }
-MediaLock::~MediaLock() { global_lock().unlock(); }
+MediaLock::MediaLock() {
+    if (!t_borrowed) global_lock().lock();
+}
+MediaLock::~MediaLock() {
+    if (!t_borrowed) global_lock().unlock();
+}
+
+void MediaBorrowLock(bool on) { t_borrowed = on; }

@@ -7,3 +7,4 @@
 #include "media/window.h"
 #include "media/datafile.h"
 #include "media/input.h"
+#include "media/image.h"

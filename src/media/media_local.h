@@ -69,6 +69,10 @@ extern MediaState g_media;
 /// Writes a line to standard error when the layer's log is on.
 void MediaLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+/// Marks the calling thread as working under the lock another thread holds
+/// and waits on (band drawing): its MediaLocks then take nothing.
+void MediaBorrowLock(bool on);
+
 /// The front buffer with the last presented picture in it.
 MediaSurface& MediaFrontBuffer();
 /// The surface drawing goes to (back or front buffer).

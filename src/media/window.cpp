@@ -9,6 +9,7 @@
 
 #include "media/cp932.h"
 #include "media/media_local.h"
+#include "media/raster.h"
 
 MediaState g_media;
 
@@ -87,6 +88,7 @@ int EndMediaLayer() {
     if (!g_media.started) return 0;
     MediaCloseInput();
     g_media.video->close();
+    ReleaseAllImages();
     free_surface(g_media.back);
     free_surface(g_media.front);
     g_media.started = false;

@@ -1,0 +1,483 @@
+/** @file draw.cpp
+ * Drawing into the back or front buffer: the draw state, blits of every
+ * kind, rectangles, segments and region capture. Each operation turns into
+ * rows of source pixels handed to the span loop with the colour rule.
+ */
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "media/cp932.h"
+#include "media/image.h"
+#include "media/raster.h"
+
+namespace {
+
+/// Source pixels are gathered into rows of this many before blending.
+constexpr int kChunk = 256;
+
+/// The area a draw may touch: clip rectangle, band and target together.
+struct Box {
+    int x1, y1, x2, y2;
+    bool empty() const { return x1 >= x2 || y1 >= y2; }
+};
+
+/// Everything one draw call needs, read once from the draw state.
+struct Draw {
+    MediaSurface* target;
+    Box box;
+    SpanParams params;
+};
+
+/// Sets up a draw; false when the layer is not running or nothing can show.
+bool begin_draw(Draw& d, bool keyed) {
+    if (!g_media.started) return false;
+    const DrawState& st = CurrentDrawState();
+    MediaSurface& s = DrawStateSurface(st);
+    if (!s.pixels) return false;
+    d.target = &s;
+    d.box.x1 = std::max(st.clip_x1, 0);
+    d.box.x2 = std::min(st.clip_x2, s.width);
+    d.box.y1 = std::max({st.clip_y1, st.band_y1, 0});
+    d.box.y2 = std::min({st.clip_y2, st.band_y2, s.height});
+    d.params.mode = st.mode;
+    d.params.parameter = st.mode == 0 ? 255u : uint32_t(st.parameter);
+    d.params.tint_r = uint32_t(st.tint_r);
+    d.params.tint_g = uint32_t(st.tint_g);
+    d.params.tint_b = uint32_t(st.tint_b);
+    d.params.tinted = st.tint_r < 255 || st.tint_g < 255 || st.tint_b < 255;
+    d.params.keyed = keyed;
+    return !d.box.empty();
+}
+
+uint32_t* target_row(const Draw& d, int y) { return d.target->pixels + size_t(y) * d.target->pitch; }
+
+const uint32_t* image_row(const MediaImage& img, int v) {
+    return img.store->pixels + size_t(img.y + v) * img.store->width + img.x;
+}
+
+/// Columns x1 <= x < x2 of the box, as 64-bit values so that no position
+/// the game passes can overflow.
+bool clip_span(int64_t from, int64_t to, int lo, int hi, int* out_from, int* out_to) {
+    int64_t a = std::max<int64_t>(from, lo), b = std::min<int64_t>(to, hi);
+    if (a >= b) return false;
+    *out_from = int(a);
+    *out_to = int(b);
+    return true;
+}
+
+/// Blits with the source column for target column x given by column(x),
+/// one chunk of gathered pixels at a time.
+template <typename Column>
+void blit_rows(const Draw& d, const MediaImage& img, int x1, int x2, int y1, int y2, int (*row_of)(int, const void*),
+               const void* row_context, Column column) {
+    uint32_t buffer[kChunk];
+    for (int y = y1; y < y2; ++y) {
+        const uint32_t* src = image_row(img, row_of(y, row_context));
+        uint32_t* dst = target_row(d, y);
+        for (int x = x1; x < x2; x += kChunk) {
+            int n = std::min(kChunk, x2 - x);
+            for (int i = 0; i < n; ++i) buffer[i] = src[column(x + i)];
+            g_span(dst + x, buffer, n, d.params);
+        }
+    }
+}
+
+/// Fills target rows y1..y2, columns x1..x2 with one colour.
+void fill_box(const Draw& d, int x1, int y1, int x2, int y2, uint32_t pixel) {
+    uint32_t buffer[kChunk];
+    for (int i = 0; i < kChunk; ++i) buffer[i] = pixel;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; x += kChunk) g_span(target_row(d, y) + x, buffer, std::min(kChunk, x2 - x), d.params);
+}
+
+/// Fills the part of a rectangle inside the box.
+void fill_clipped(const Draw& d, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t pixel) {
+    int cx1, cx2, cy1, cy2;
+    if (!clip_span(x1, x2, d.box.x1, d.box.x2, &cx1, &cx2) || !clip_span(y1, y2, d.box.y1, d.box.y2, &cy1, &cy2))
+        return;
+    fill_box(d, cx1, cy1, cx2, cy2, pixel);
+}
+
+int64_t floor_div(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+/// The range lo <= x < hi of integers where 0 <= start + x * step < limit.
+void linear_range(int64_t start, int64_t step, int64_t limit, int64_t* lo, int64_t* hi) {
+    if (step == 0) {
+        bool inside = start >= 0 && start < limit;
+        *lo = inside ? INT32_MIN : 0;
+        *hi = inside ? INT32_MAX : 0;
+    } else if (step > 0) {
+        *lo = -floor_div(start, step);                // first x with start + x*step >= 0
+        *hi = -floor_div(start - limit, step);        // first x with start + x*step >= limit
+    } else {
+        *lo = floor_div(start - limit, -step) + 1;    // first x with start + x*step < limit
+        *hi = floor_div(start, -step) + 1;            // first x with start + x*step < 0
+    }
+}
+
+}  // namespace
+
+MediaSurface& DrawStateSurface(const DrawState& state) {
+    return state.target == DRAW_TARGET_FRONT ? g_media.front : g_media.back;
+}
+
+namespace {
+
+/// Common start of the natural-size blits: the image and the target area
+/// it covers inside the box. 0 or -1 to return; 1 to draw.
+int begin_natural(int x, int y, int handle, int transparent, Draw& d, const MediaImage*& img, Box& area) {
+    if (!g_media.started) return 0;
+    img = LookupImage(handle);
+    if (!img) return -1;
+    if (!begin_draw(d, transparent != 0)) return 0;
+    if (!clip_span(x, int64_t(x) + img->width, d.box.x1, d.box.x2, &area.x1, &area.x2) ||
+        !clip_span(y, int64_t(y) + img->height, d.box.y1, d.box.y2, &area.y1, &area.y2))
+        return 0;
+    return 1;
+}
+
+}  // namespace
+
+int BlitImage(int x, int y, int handle, int transparent) {
+    MediaLock lock;
+    Draw d;
+    const MediaImage* img;
+    Box a;
+    if (int r = begin_natural(x, y, handle, transparent, d, img, a); r != 1) return r;
+    for (int ty = a.y1; ty < a.y2; ++ty)
+        g_span(target_row(d, ty) + a.x1, image_row(*img, ty - y) + (a.x1 - x), a.x2 - a.x1, d.params);
+    return 0;
+}
+
+int BlitImageMirrored(int x, int y, int handle, int transparent) {
+    MediaLock lock;
+    Draw d;
+    const MediaImage* img;
+    Box a;
+    if (int r = begin_natural(x, y, handle, transparent, d, img, a); r != 1) return r;
+    const int last = x + img->width - 1;  // target column of source column 0
+    blit_rows(
+        d, *img, a.x1, a.x2, a.y1, a.y2, [](int ty, const void* top) { return ty - *static_cast<const int*>(top); },
+        &y, [last](int tx) { return last - tx; });
+    return 0;
+}
+
+namespace {
+
+/// Source index for target index i of a stretch over n target pixels from
+/// size source pixels: the pixel under the target pixel's centre.
+int stretch_index(int64_t i, int64_t size, int64_t n) { return int(((2 * i + 1) * size) / (2 * n)); }
+
+struct StretchRows {
+    int64_t from, height, span;
+    bool mirrored;
+};
+
+}  // namespace
+
+int BlitImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
+    MediaLock lock;
+    if (!g_media.started) return 0;
+    const MediaImage* img = LookupImage(handle);
+    if (!img) return -1;
+    Draw d;
+    if (x1 == x2 || y1 == y2 || img->width == 0 || img->height == 0 || !begin_draw(d, transparent != 0)) return 0;
+    const bool mirror_x = x1 > x2, mirror_y = y1 > y2;
+    const int64_t left = std::min(x1, x2), top = std::min(y1, y2);
+    const int64_t span_x = std::max<int64_t>(x1, x2) - left, span_y = std::max<int64_t>(y1, y2) - top;
+    int cx1, cx2, cy1, cy2;
+    if (!clip_span(left, left + span_x, d.box.x1, d.box.x2, &cx1, &cx2) ||
+        !clip_span(top, top + span_y, d.box.y1, d.box.y2, &cy1, &cy2))
+        return 0;
+    const int w = img->width;
+    StretchRows rows{top, img->height, span_y, mirror_y};
+    auto row_of = [](int ty, const void* context) {
+        const StretchRows& r = *static_cast<const StretchRows*>(context);
+        int v = stretch_index(ty - r.from, r.height, r.span);
+        return r.mirrored ? int(r.height) - 1 - v : v;
+    };
+    blit_rows(d, *img, cx1, cx2, cy1, cy2, row_of, &rows, [&](int tx) {
+        int u = stretch_index(tx - left, w, span_x);
+        return mirror_x ? w - 1 - u : u;
+    });
+    return 0;
+}
+
+int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirrored) {
+    MediaLock lock;
+    if (!g_media.started) return 0;
+    const MediaImage* img = LookupImage(handle);
+    if (!img) return -1;
+    Draw d;
+    if (scale == 0 || !std::isfinite(scale) || !std::isfinite(angle) || img->width == 0 || img->height == 0 ||
+        !begin_draw(d, transparent != 0))
+        return 0;
+    // Each target pixel takes the source pixel under its centre, mapped back
+    // through the turn and the scale, in 16.16 fixed point along the row
+    // (exact at scale 1 and angle 0, so that case covers what BlitImage
+    // covers). The image's centre is at (width / 2, height / 2), halves
+    // rounded toward zero.
+    constexpr double kOne = 65536.0;
+    constexpr double kLimit = 4.0e15;  // keeps every product below 2^63
+    const double c = std::cos(angle) / scale, s = std::sin(angle) / scale;
+    const double du = c * kOne, dv = -s * kOne;
+    if (std::fabs(du) > 1.0e12 || std::fabs(dv) > 1.0e12) return 0;  // a speck far below one pixel
+    const int64_t step_u = std::llround(du), step_v = std::llround(dv);
+    const int w = img->width, h = img->height;
+    const int64_t limit_u = int64_t(w) << 16, limit_v = int64_t(h) << 16;
+    const double ox = 0.5 - double(cx);
+    uint32_t buffer[kChunk];
+    for (int ty = d.box.y1; ty < d.box.y2; ++ty) {
+        const double oy = double(ty) + 0.5 - double(cy);
+        const double u0 = ((ox * c + oy * s) + double(w / 2)) * kOne;
+        const double v0 = ((oy * c - ox * s) + double(h / 2)) * kOne;
+        if (std::fabs(u0) > kLimit || std::fabs(v0) > kLimit) continue;
+        const int64_t start_u = std::llround(u0), start_v = std::llround(v0);
+        int64_t lo_u, hi_u, lo_v, hi_v;
+        linear_range(start_u, step_u, limit_u, &lo_u, &hi_u);
+        linear_range(start_v, step_v, limit_v, &lo_v, &hi_v);
+        const int64_t x1 = std::max<int64_t>({lo_u, lo_v, d.box.x1});
+        const int64_t x2 = std::min<int64_t>({hi_u, hi_v, d.box.x2});
+        uint32_t* dst = target_row(d, ty);
+        for (int64_t x = x1; x < x2; x += kChunk) {
+            const int n = int(std::min<int64_t>(kChunk, x2 - x));
+            int64_t u = start_u + x * step_u, v = start_v + x * step_v;
+            for (int i = 0; i < n; ++i, u += step_u, v += step_v) {
+                int col = int(u >> 16);
+                buffer[i] = image_row(*img, int(v >> 16))[mirrored ? w - 1 - col : col];
+            }
+            g_span(dst + x, buffer, n, d.params);
+        }
+    }
+    return 0;
+}
+
+int DrawRectangle(int x1, int y1, int x2, int y2, int colour, int filled) {
+    MediaLock lock;
+    Draw d;
+    if (!begin_draw(d, false)) return 0;
+    const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
+    const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (left == right || top == bottom) return 0;
+    const uint32_t pixel = ColorValueToPixel(colour);
+    if (filled) {
+        fill_clipped(d, left, top, right, bottom, pixel);
+        return 0;
+    }
+    // The border, each pixel once: top and bottom rows, then the sides
+    // between them.
+    fill_clipped(d, left, top, right, top + 1, pixel);
+    if (bottom - top > 1) fill_clipped(d, left, bottom - 1, right, bottom, pixel);
+    if (bottom - top > 2) {
+        fill_clipped(d, left, top + 1, left + 1, bottom - 1, pixel);
+        if (right - left > 1) fill_clipped(d, right - 1, top + 1, right, bottom - 1, pixel);
+    }
+    return 0;
+}
+
+int DrawSegment(int x1, int y1, int x2, int y2, int colour) {
+    MediaLock lock;
+    Draw d;
+    if (!begin_draw(d, false)) return 0;
+    const uint32_t pixel = ColorValueToPixel(colour);
+    // Step i of n along the major axis; the minor coordinate is the nearest
+    // one to the true line (halves away from the start).
+    const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
+    const bool x_major = std::llabs(dx) >= std::llabs(dy);
+    const int64_t major_d = x_major ? dx : dy, minor_d = x_major ? dy : dx;
+    const int64_t n = std::llabs(major_d);
+    if (n == 0) return 0;
+    const int64_t major_s = major_d > 0 ? 1 : -1, minor_s = minor_d >= 0 ? 1 : -1, minor_n = std::llabs(minor_d);
+    const int64_t major_0 = x_major ? x1 : y1, minor_0 = x_major ? y1 : x1;
+    // Only the steps whose major coordinate lies inside the box are visited.
+    const int64_t box_lo = x_major ? d.box.x1 : d.box.y1, box_hi = x_major ? d.box.x2 : d.box.y2;
+    int64_t i_lo, i_hi;
+    if (major_s > 0) {
+        i_lo = box_lo - major_0;
+        i_hi = box_hi - major_0;
+    } else {
+        i_lo = major_0 - (box_hi - 1);
+        i_hi = major_0 - box_lo + 1;
+    }
+    i_lo = std::max<int64_t>(i_lo, 0);
+    i_hi = std::min<int64_t>(i_hi, n);
+    for (int64_t i = i_lo; i < i_hi; ++i) {
+        const int64_t major = major_0 + i * major_s;
+        const int64_t minor = minor_0 + minor_s * ((2 * i * minor_n + n) / (2 * n));
+        const int64_t px = x_major ? major : minor, py = x_major ? minor : major;
+        if (px < d.box.x1 || px >= d.box.x2 || py < d.box.y1 || py >= d.box.y2) continue;
+        g_span(target_row(d, int(py)) + px, &pixel, 1, d.params);
+    }
+    return 0;
+}
+
+namespace {
+
+/// Longest text drawn, in code page 932 bytes; the rest is cut.
+constexpr size_t kTextMax = 2048;
+
+/// Next character of UTF-8 text (well formed: it comes from iconv).
+uint32_t next_codepoint(const unsigned char*& p) {
+    uint32_t c = *p++;
+    int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
+    c &= extra == 3 ? 0x07 : extra == 2 ? 0x0f : extra == 1 ? 0x1f : 0x7f;
+    for (; extra > 0 && (*p & 0xc0) == 0x80; --extra) c = c << 6 | (*p++ & 0x3f);
+    return c;
+}
+
+/// Draws the set bits of a glyph's mask rows in one colour, run by run.
+void draw_mask(const Draw& d, int x, int y, const GlyphMask& m, const uint64_t* rows, uint32_t pixel) {
+    for (int r = 0; r < m.height; ++r) {
+        const int64_t ty = int64_t(y) + m.top + r;
+        if (ty < d.box.y1 || ty >= d.box.y2) continue;
+        uint64_t bits = rows[r];
+        while (bits) {
+            int from = __builtin_ctzll(bits);
+            int to = from;
+            while (to < 64 && (bits >> to & 1)) ++to;
+            bits &= to >= 64 ? 0 : ~uint64_t(0) << to;
+            fill_clipped(d, int64_t(x) + m.left + from, ty, int64_t(x) + m.left + to, ty + 1, pixel);
+        }
+    }
+}
+
+/// Runs draw(glyph, pen x) over the characters of UTF-8 text; returns the
+/// pen position after the last one.
+template <typename Each>
+int64_t for_each_glyph(const char* utf8, int64_t x, Each each) {
+    GlyphMask m;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
+        if (!FontGlyph(next_codepoint(p), &m)) break;
+        each(m, x);
+        x += m.advance;
+    }
+    return x;
+}
+
+}  // namespace
+
+int DrawTextLine(int x, int y, const char* text, int colour, int edge_colour) {
+    MediaLock lock;
+    if (!g_media.started || !text || !*text) return 0;
+    Draw d;
+    bool edged = false;
+    if (!begin_draw(d, false) || !FontBegin(nullptr, &edged)) return 0;
+    char cut[kTextMax + 1];
+    std::snprintf(cut, sizeof cut, "%s", text);
+    char utf8[kTextMax * 3 + 1];
+    Cp932ToUtf8(cut, utf8, sizeof utf8);
+    const uint32_t pixel = ColorValueToPixel(colour), edge = ColorValueToPixel(edge_colour);
+    // Every edge of the line first, so that no glyph's edge covers its
+    // neighbour's strokes.
+    if (edged)
+        for_each_glyph(utf8, x, [&](const GlyphMask& m, int64_t pen) { draw_mask(d, int(pen), y, m, m.edge, edge); });
+    for_each_glyph(utf8, x, [&](const GlyphMask& m, int64_t pen) { draw_mask(d, int(pen), y, m, m.glyph, pixel); });
+    return 0;
+}
+
+int MeasureTextLine(const char* text) {
+    MediaLock lock;
+    if (!text || !*text || !FontBegin(nullptr, nullptr)) return 0;
+    char cut[kTextMax + 1];
+    std::snprintf(cut, sizeof cut, "%s", text);
+    char utf8[kTextMax * 3 + 1];
+    Cp932ToUtf8(cut, utf8, sizeof utf8);
+    return int(for_each_glyph(utf8, 0, [](const GlyphMask&, int64_t) {}));
+}
+
+int SetBlendState(int mode, int parameter) {
+    MediaLock lock;
+    if (mode < 0 || mode > 2) return -1;
+    DrawState& st = CurrentDrawState();
+    st.mode = mode;
+    st.parameter = std::clamp(parameter, 0, 255);
+    return 0;
+}
+
+int SetTint(int r, int g, int b) {
+    MediaLock lock;
+    DrawState& st = CurrentDrawState();
+    st.tint_r = std::clamp(r, 0, 255);
+    st.tint_g = std::clamp(g, 0, 255);
+    st.tint_b = std::clamp(b, 0, 255);
+    return 0;
+}
+
+int SetClipRect(int x1, int y1, int x2, int y2) {
+    MediaLock lock;
+    if (!g_media.started) return 0;
+    DrawState& st = CurrentDrawState();
+    const MediaSurface& s = DrawStateSurface(st);
+    st.clip_x1 = std::clamp(std::min(x1, x2), 0, s.width);
+    st.clip_x2 = std::clamp(std::max(x1, x2), 0, s.width);
+    st.clip_y1 = std::clamp(std::min(y1, y2), 0, s.height);
+    st.clip_y2 = std::clamp(std::max(y1, y2), 0, s.height);
+    return 0;
+}
+
+int SelectDrawTarget(int target) {
+    MediaLock lock;
+    if (target != DRAW_TARGET_BACK && target != DRAW_TARGET_FRONT) return -1;
+    if (!g_media.started) return 0;
+    DrawState& st = CurrentDrawState();
+    const MediaSurface& old = DrawStateSurface(st);
+    // The front buffer is brought up to the last presented picture before
+    // anything is drawn on it.
+    if (target == DRAW_TARGET_FRONT) MediaFrontBuffer();
+    const int old_w = old.width, old_h = old.height;
+    st.target = target;
+    if (&st == &g_raster.draw) g_media.draw_target = target;
+    const MediaSurface& now = DrawStateSurface(st);
+    if (now.width != old_w || now.height != old_h) {
+        st.clip_x1 = st.clip_y1 = 0;
+        st.clip_x2 = now.width;
+        st.clip_y2 = now.height;
+    }
+    return 0;
+}
+
+int CaptureTargetRegion(int x1, int y1, int x2, int y2, int handle, int /*flag*/) {
+    MediaLock lock;
+    if (!g_media.started) return 0;
+    MediaImage* img = LookupImage(handle);
+    if (!img) return -1;
+    const DrawState& st = CurrentDrawState();
+    const MediaSurface& s = DrawStateSurface(st);
+    if (!s.pixels) return 0;
+    const int left = std::min(x1, x2), top = std::min(y1, y2);
+    // Columns and rows that exist both in the target and in the image; a
+    // band thread copies only its own rows.
+    int cx1, cx2, cy1, cy2;
+    if (!clip_span(left, std::min<int64_t>(std::max(x1, x2), int64_t(left) + img->width), 0, s.width, &cx1, &cx2) ||
+        !clip_span(top, std::min<int64_t>(std::max(y1, y2), int64_t(top) + img->height), std::max(0, st.band_y1),
+                   std::min(s.height, st.band_y2), &cy1, &cy2))
+        return 0;
+    const int32_t key = img->store->key;
+    for (int y = cy1; y < cy2; ++y) {
+        const uint32_t* src = s.pixels + size_t(y) * s.pitch;
+        uint32_t* dst = img->store->pixels + size_t(img->y + y - top) * img->store->width + img->x;
+        for (int x = cx1; x < cx2; ++x) {
+            uint32_t rgb = QuantizeToScreen(src[x]);
+            dst[x - left] = (key >= 0 && rgb == uint32_t(key)) ? rgb : (0xff000000u | rgb);
+        }
+    }
+    return 0;
+}
+
+int FlushDrawing() {
+    MediaLock lock;
+    if (!g_media.started) return 0;
+    // Drawing is done when the call returns; only a front-buffer target has
+    // to be shown now.
+    const DrawState& st = CurrentDrawState();
+    if (st.target == DRAW_TARGET_FRONT && &st == &g_raster.draw && g_media.front.pixels) {
+        const MediaSurface& f = g_media.front;
+        return g_media.video->present(f.pixels, f.width, f.height, f.pitch);
+    }
+    return 0;
+}

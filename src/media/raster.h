@@ -1,0 +1,118 @@
+/** @file raster.h
+ * Images and draw state of the media layer and the span loops of its
+ * software rasterizer; private to src/media.
+ */
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "media/media_local.h"
+
+/// Largest image side and pixel count the layer makes or decodes.
+constexpr int kImageMaxSide = 16384;
+constexpr int64_t kImageMaxPixels = int64_t(1) << 26;
+/// Number of image handles that can exist at once.
+constexpr int kImageSlots = 16384;
+
+/// Pixels shared by an image and its sub-images: 0xAARRGGBB, alpha 0 where
+/// the pixel is transparent (colour key or the file's own alpha).
+struct ImagePixels {
+    uint32_t* pixels;
+    int width, height;
+    int refs;         ///< images naming these pixels
+    int32_t key;      ///< colour key 0xRRGGBB when made, -1 none
+};
+
+enum ImageKind { IMAGE_FREE = 0, IMAGE_DECODED = 1, IMAGE_BLANK = 2, IMAGE_SUB = 3 };
+
+struct MediaImage {
+    int kind;
+    uint16_t generation;
+    ImagePixels* store;
+    int x, y;            ///< top-left inside the store
+    int width, height;
+};
+
+/// Draw state; each band thread of DrawInBands works on its own copy.
+struct DrawState {
+    int mode = 0;
+    int parameter = 255;
+    int tint_r = 255, tint_g = 255, tint_b = 255;
+    int clip_x1 = 0, clip_y1 = 0, clip_x2 = 1 << 30, clip_y2 = 1 << 30;
+    int target = -2;
+    int band_y1 = 0, band_y2 = 1 << 30;  ///< rows this thread may touch
+};
+
+struct RasterState {
+    MediaImage images[kImageSlots];
+    int cursor = 0;
+    int32_t color_key = -1;
+    DrawState draw;
+    int bands = 2;
+};
+
+extern RasterState g_raster;
+
+/// The calling thread's draw state.
+DrawState& CurrentDrawState();
+/// The surface of a draw state's target.
+MediaSurface& DrawStateSurface(const DrawState& state);
+/// The image of a live handle, or nullptr.
+MediaImage* LookupImage(int handle);
+/// Releases every image (EndMediaLayer).
+void ReleaseAllImages();
+
+/// Decodes PNG, JPEG or BMP bytes into 0xAARRGGBB pixels made with
+/// malloc; pixels equal to key (0xRRGGBB, or -1) get alpha 0. 0 or -1.
+int DecodeImageBytes(const uint8_t* data, size_t size, int32_t key, uint32_t** pixels, int* width,
+                     int* height);
+
+/// Everything a span loop needs to draw one row.
+struct SpanParams {
+    int mode;            ///< 0, 1, 2
+    uint32_t parameter;  ///< 0..255; 255 in mode 0
+    uint32_t tint_r, tint_g, tint_b;
+    bool tinted;         ///< any tint factor below 255
+    bool keyed;          ///< honour the pixels' alpha (transparent 1)
+};
+
+/// Draws n source pixels (0xAARRGGBB) onto n target pixels (0x00RRGGBB).
+using SpanFunction = void (*)(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
+
+void SpanScalar(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
+void SpanSse2(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
+void SpanAvx2(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
+/// The fastest loop this processor runs.
+SpanFunction BestSpanFunction();
+/// Level in use: 0 scalar, 1 SSE2, 2 AVX2 (tests and benchmarks switch).
+void SetSpanLevel(int level);
+int SpanLevel();
+extern SpanFunction g_span;
+
+/// x / 255 truncated, for x in 0..65535.
+inline uint32_t Div255(uint32_t x) { return (x * 0x8081u) >> 23; }
+
+/// Expands a colour value of the screen's format to 0xFFRRGGBB.
+uint32_t ColorValueToPixel(int colour);
+/// Quantises a pixel as a screen of this depth holds it.
+uint32_t QuantizeToScreen(uint32_t rgb);
+
+/// Side of a glyph mask: glyphs up to two pixels less, the rest is cut.
+constexpr int kGlyphMaskSide = 64;
+
+/// One glyph of the default font as bit masks, bit x of row y for pixel
+/// (left + x, top + y) from the pen position at the top of the line.
+struct GlyphMask {
+    int left, top, width, height, advance;
+    uint64_t glyph[kGlyphMaskSide];
+    uint64_t edge[kGlyphMaskSide];  ///< the one-pixel ring around the glyph
+};
+
+/// Builds the default font if its settings changed; false when there is no
+/// font. ascent: pixels from the top of the line to the baseline.
+bool FontBegin(int* ascent, bool* edged);
+/// The mask of one character (Unicode); false when there is no font.
+bool FontGlyph(uint32_t codepoint, GlyphMask* out);
+/// Discards the built font (EndMediaLayer); it is built again on use.
+void FontRelease();

@@ -1,0 +1,62 @@
+/** @file span.cpp
+ * The colour rule for one row of pixels: the scalar loop every faster loop
+ * must match bit for bit, and the choice of loop for this processor.
+ */
+#include "media/raster.h"
+
+void SpanScalar(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t s = src[i];
+        uint32_t alpha = p.keyed ? s >> 24 : 255u;
+        if (alpha == 0) continue;
+        uint32_t r = (s >> 16) & 255, g = (s >> 8) & 255, b = s & 255;
+        if (p.tinted) {
+            r = Div255(r * p.tint_r);
+            g = Div255(g * p.tint_g);
+            b = Div255(b * p.tint_b);
+        }
+        uint32_t a = Div255(p.parameter * alpha);
+        uint32_t t = dst[i];
+        uint32_t tr = (t >> 16) & 255, tg = (t >> 8) & 255, tb = t & 255;
+        if (p.mode == 2) {
+            r = tr + Div255(r * a);
+            g = tg + Div255(g * a);
+            b = tb + Div255(b * a);
+            r = r > 255 ? 255 : r;
+            g = g > 255 ? 255 : g;
+            b = b > 255 ? 255 : b;
+        } else {
+            r = Div255(r * a + tr * (255 - a));
+            g = Div255(g * a + tg * (255 - a));
+            b = Div255(b * a + tb * (255 - a));
+        }
+        dst[i] = r << 16 | g << 8 | b;
+    }
+}
+
+namespace {
+
+// SSE2 is part of every x86-64 processor; AVX2 is asked for.
+int best_level() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? 2 : 1;
+}
+
+SpanFunction span_of_level(int level) {
+    if (level >= 2 && best_level() >= 2) return SpanAvx2;
+    if (level >= 1) return SpanSse2;
+    return SpanScalar;
+}
+
+}  // namespace
+
+SpanFunction BestSpanFunction() { return span_of_level(best_level()); }
+
+SpanFunction g_span = BestSpanFunction();
+
+void SetSpanLevel(int level) { g_span = span_of_level(level); }
+
+int SpanLevel() {
+    if (g_span == SpanScalar) return 0;
+    return g_span == SpanSse2 ? 1 : 2;
+}
