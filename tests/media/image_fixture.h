@@ -12,11 +12,15 @@
 #include "media/raster.h"
 #include "media/window.h"
 
-/// Starts a small 32-bit screen and resets the draw state; ends it after.
+/// Starts a small 32-bit screen and resets the draw state; ends it after
+/// and puts the screen mode back for the tests that follow.
 class DrawTest : public testing::Test {
 public:
     static constexpr int kW = 64, kH = 48;
     void SetUp() override {
+        saved_w_ = GetScreenWidth();
+        saved_h_ = GetScreenHeight();
+        saved_bits_ = GetScreenBits();
         ASSERT_EQ(SetScreenMode(kW, kH, 32, 60), 0);
         ASSERT_EQ(StartMediaLayer(), 0);
         SetColorKey(0, 255, 0);
@@ -26,7 +30,11 @@ public:
         SelectDrawTarget(-2);
         Fill(0x00203040u);
     }
-    void TearDown() override { EndMediaLayer(); }
+    void TearDown() override {
+        EndMediaLayer();
+        SetScreenMode(saved_w_, saved_h_, saved_bits_, -1);
+    }
+    int saved_w_ = 0, saved_h_ = 0, saved_bits_ = 0;
 
     static void Fill(uint32_t rgb) {
         for (int i = 0; i < g_media.back.pitch * g_media.back.height; ++i) g_media.back.pixels[i] = rgb;
