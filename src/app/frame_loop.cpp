@@ -6,6 +6,13 @@
 
 #include "media/window.h"
 
+namespace {
+FramePassHook g_pass_hook = nullptr;
+int g_passes_run = 0;
+}  // namespace
+
+void set_frame_pass_hook(FramePassHook hook) { g_pass_hook = hook; }
+
 int frame_loop() {
     static const int kPacing[3] = {16, 17, 17};
     int phase = 0;
@@ -22,5 +29,7 @@ int frame_loop() {
             // Late: measure the next deadline from now.
             deadline = MillisecondClock();
         }
+        ++g_passes_run;
+        if (g_pass_hook && !g_pass_hook(g_passes_run)) return -1;
     }
 }

@@ -1,0 +1,56 @@
+#!/bin/sh
+# The headless runner: the same input gives the same frames and the same
+# state hash twice; bad options and input files are refused with a message.
+# Usage: headless_runner_test.sh TOLVARN_HEADLESS DATA_DIR
+set -u
+runner="$1"
+data="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+cat >"$work/input.txt" <<'INPUT'
+# hold Z for a while, then walk down and right
+10-20 Z
+30-45 Down Right   # two keys at once
+50-50 Pad1
+INPUT
+
+run() {
+    dir="$work/$1"
+    mkdir -p "$dir/userdata"
+    [ -d "$data" ] && ln -s "$data" "$dir/dat"
+    (cd "$dir" && "$runner" --frames 90 --input "$work/input.txt" --answer yes,no,no \
+        --png 40=a.png --png 90=b.png --sys 127 --hash >out.txt 2>err.txt) ||
+        fail "run $1 exited with $?: $(cat "$dir/err.txt")"
+}
+
+run one
+run two
+for f in a.png b.png out.txt; do
+    [ -s "$work/one/$f" ] || fail "run one wrote no $f"
+    cmp -s "$work/one/$f" "$work/two/$f" || fail "$f differs between two runs of the same input"
+done
+grep -q '^state-hash [0-9a-f]\{16\}$' "$work/one/out.txt" || fail "no state hash printed"
+grep -q '^sys 127=' "$work/one/out.txt" || fail "no system property printed"
+cmp -s "$work/one/tolvarn.sav" "$work/two/tolvarn.sav" || fail "configuration files differ"
+
+for bad in "--frames 0" "--png 5" "--answer maybe" "--bogus" "--input $work/missing.txt"; do
+    # shellcheck disable=SC2086
+    (cd "$work" && "$runner" $bad >/dev/null 2>"$work/bad.txt")
+    status=$?
+    [ "$status" -eq 2 ] || fail "'$bad' gave status $status, not 2"
+    [ -s "$work/bad.txt" ] || fail "'$bad' said nothing on standard error"
+done
+printf '5-3 Z\n' >"$work/backwards.txt"
+printf '1-3 Banana\n' >"$work/unknown.txt"
+for f in backwards unknown; do
+    (cd "$work" && "$runner" --input "$work/$f.txt" >/dev/null 2>"$work/bad.txt")
+    [ $? -eq 2 ] || fail "$f input accepted"
+    grep -q "line 1" "$work/bad.txt" || fail "$f input: message does not name the line"
+done
+echo "PASS: headless runner is reproducible and refuses bad options"
