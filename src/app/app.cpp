@@ -13,6 +13,7 @@
 #include "app/frame_loop.h"
 #include "media/hostfile.h"
 #include "media/window.h"
+#include "world/object_table.h"
 
 extern char** environ;
 
@@ -161,6 +162,8 @@ void loading_screen_step() {
 void load_resources() { report_missing_data(); }
 
 int scene_setup(int scene) {
+    // Every scene starts from an empty object table and no timed commands.
+    reset_object_table();
     int width, height;
     screen_size(&width, &height);
     config_set(CFG_MODE_BITS, 0);
