@@ -73,13 +73,15 @@ template <typename Column>
 void blit_rows(const Draw& d, const MediaImage& img, int x1, int x2, int y1, int y2, int (*row_of)(int, const void*),
                const void* row_context, Column column) {
     uint32_t buffer[kChunk];
-    for (int y = y1; y < y2; ++y) {
-        const uint32_t* src = image_row(img, row_of(y, row_context));
-        uint32_t* dst = target_row(d, y);
-        for (int x = x1; x < x2; x += kChunk) {
-            int n = std::min(kChunk, x2 - x);
-            for (int i = 0; i < n; ++i) buffer[i] = src[column(x + i)];
-            g_span(dst + x, buffer, n, d.params);
+    int columns[kChunk];
+    // The source columns of a chunk are the same on every row: found once.
+    for (int x = x1; x < x2; x += kChunk) {
+        const int n = std::min(kChunk, x2 - x);
+        for (int i = 0; i < n; ++i) columns[i] = column(x + i);
+        for (int y = y1; y < y2; ++y) {
+            const uint32_t* src = image_row(img, row_of(y, row_context));
+            for (int i = 0; i < n; ++i) buffer[i] = src[columns[i]];
+            g_span(target_row(d, y) + x, buffer, n, d.params);
         }
     }
 }
@@ -201,6 +203,12 @@ int BlitImageStretched(int x1, int y1, int x2, int y2, int handle, int transpare
         int v = stretch_index(ty - r.from, r.height, r.span);
         return r.mirrored ? int(r.height) - 1 - v : v;
     };
+    if (span_x == w && !mirror_x) {
+        // Natural width: the rows go to the span loop as they are.
+        for (int ty = cy1; ty < cy2; ++ty)
+            g_span(target_row(d, ty) + cx1, image_row(*img, row_of(ty, &rows)) + (cx1 - left), cx2 - cx1, d.params);
+        return 0;
+    }
     blit_rows(d, *img, cx1, cx2, cy1, cy2, row_of, &rows, [&](int tx) {
         int u = stretch_index(tx - left, w, span_x);
         return mirror_x ? w - 1 - u : u;
@@ -231,8 +239,17 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
     const int w = img->width, h = img->height;
     const int64_t limit_u = int64_t(w) << 16, limit_v = int64_t(h) << 16;
     const double ox = 0.5 - double(cx);
+    // Rows the turned image can reach: its corners' extent, a pixel wider.
+    double reach_y = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double lx = (corner & 1) ? double(w - w / 2) : -double(w / 2);
+        const double ly = (corner & 2) ? double(h - h / 2) : -double(h / 2);
+        reach_y = std::max(reach_y, std::fabs((lx * std::sin(angle) + ly * std::cos(angle)) * scale));
+    }
+    const int row1 = int(std::max<double>(d.box.y1, std::floor(cy - reach_y) - 1));
+    const int row2 = int(std::min<double>(d.box.y2, std::ceil(cy + reach_y) + 1));
     uint32_t buffer[kChunk];
-    for (int ty = d.box.y1; ty < d.box.y2; ++ty) {
+    for (int ty = row1; ty < row2; ++ty) {
         const double oy = double(ty) + 0.5 - double(cy);
         const double u0 = ((ox * c + oy * s) + double(w / 2)) * kOne;
         const double v0 = ((oy * c - ox * s) + double(h / 2)) * kOne;

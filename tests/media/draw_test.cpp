@@ -181,6 +181,12 @@ TEST_F(Draw, MirroredEqualsReversedStretchAndStretchMapsCentres) {
             ASSERT_EQ(At(x, 2 + y), img->store->pixels[(3 - y / 2) * 5 + x / 2] & 0xffffff) << x << "," << y;
     EXPECT_EQ(At(10, 2), 0u);
     EXPECT_EQ(At(0, 10), 0u);
+    // Natural width, double height: rows repeat, columns as they are.
+    Fill(0);
+    BlitImageStretched(20, 0, 25, 8, image, 1);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 5; ++x)
+            ASSERT_EQ(At(20 + x, y), img->store->pixels[(y / 2) * 5 + x] & 0xffffff) << x << "," << y;
     // Equal corners on one axis draw nothing.
     Fill(0);
     BlitImageStretched(4, 4, 4, 20, image, 1);
