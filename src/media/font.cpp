@@ -36,6 +36,7 @@ struct FontState {
     bool dirty = true;
     // The built font.
     FT_Library library = nullptr;
+    bool fc_started = false;
     FT_Face ft_face = nullptr;
     int ascent = 0;
     CachedGlyph cache[kGlyphCacheSize];
@@ -90,7 +91,8 @@ void build_font(FontState& f) {
         f.library = nullptr;
         return;
     }
-    if (!FcInit()) return;
+    if (!f.fc_started && !FcInit()) return;
+    f.fc_started = true;
     const char* lang = f.charset == kCharsetHangul ? "ko" : "ja";
     char path[4096];
     int index = 0;
@@ -173,6 +175,12 @@ void FontRelease() {
     FontState& f = font();
     std::lock_guard<std::mutex> guard(f.mutex);
     drop_face(f);
+    if (f.library) FT_Done_FreeType(f.library);
+    f.library = nullptr;
+    // Fontconfig keeps its configuration until told to let it go; it is
+    // read again when a font is next built.
+    if (f.fc_started) FcFini();
+    f.fc_started = false;
     f.dirty = true;
 }
 
