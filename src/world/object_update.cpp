@@ -83,14 +83,14 @@ void draw_current(int slot) {
 }  // namespace
 
 ObjectHandler g_class_table[8] = {
-    nullptr,             // 0
-    menu_class_update,   // 1 menu objects
-    class2_update,       // 2 system object, map layer, players, shots, blasts
+    nullptr,              // 0
+    menu_class_update,    // 1 menu objects
+    class2_update,        // 2 system object, map layer, players, shots, blasts
     actor_kind_dispatch,  // 3 actors
-    nullptr,             // 4
-    nullptr,             // 5 overlays: drawn only
-    nullptr,             // 6 effects: drawn only
-    nullptr,             // 7
+    nullptr,              // 4
+    nullptr,              // 5 overlays: drawn only
+    nullptr,              // 6 effects: drawn only
+    nullptr,              // 7
 };
 static_assert(sizeof g_class_table / sizeof g_class_table[0] == kClassCount);
 

@@ -174,8 +174,11 @@ void execute(int e) {
     int op = c.opcode;
     perform(op, c.a, c.b, age, c.start);
     if (op == OP_KILL) {
-        // Removes this command and every other one aimed at the target.
+        // Removes this command and every other one aimed at the target; a
+        // target that is no object (a list marker) keeps its slot, and the
+        // command goes all the same.
         kill_object(target);
+        if (g_commands[e].target != 0) remove_entry(e);
         return;
     }
     unsigned marks = static_cast<unsigned>(op) < OPCODE_COUNT ? kOpcodeMarks[op] : 0;

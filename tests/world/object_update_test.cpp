@@ -299,7 +299,10 @@ TEST_F(ObjectUpdate, SpawnersFillTheObject) {
 
 TEST_F(ObjectUpdate, KillObjectLeavesTheListMarkersAlone) {
     for (int marker = 0; marker <= kFirstObjectSlot - 1; ++marker) kill_object(marker);
+    schedule_once(5, OP_KILL, 0);
+    run_scheduler();
     EXPECT_EQ(list_order(), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(g_commands[kCommandHead].next, kCommandTail);
 }
 
 TEST_F(ObjectUpdate, SceneSetupStartsFromAnEmptyTable) {
