@@ -42,8 +42,9 @@ void actor_kind_dispatch(int slot);
 struct WorldHooks {
     /// One animation step of a sprite word at an age (the sprite table).
     int (*advance_sprite)(int sprite, int age);
-    /// Draws the current object by its sprite word (property 20 >= 128).
-    void (*draw_default)();
+    /// Draws the current object by its sprite word (property 20 >= 128);
+    /// the result (the draw queue entry) is not used here.
+    int (*draw_default)();
     /// A class-1 object is being removed (the menu framework).
     void (*menu_closed)(int slot);
     /// One step of the stage flow, after the walk while a game runs.

@@ -23,7 +23,10 @@ Seen g_seen;
 
 void note_update(int slot) { g_seen.updated.push_back(slot); }
 void note_draw(int slot) { g_seen.drawn.push_back(slot); }
-void note_default_draw() { g_seen.drawn.push_back(-current_object()); }
+int note_default_draw() {
+    g_seen.drawn.push_back(-current_object());
+    return 0;
+}
 
 class ObjectUpdateHooks : public ObjectUpdate {
 protected:
