@@ -20,12 +20,14 @@ thread_local DrawState* t_band_state = nullptr;
 /// The helper threads, started on first use and kept until the program ends.
 struct BandWorkers {
     std::mutex mutex;
-    std::condition_variable wake, done;
+    std::condition_variable wake, done, barrier;
     std::thread threads[kMaxBands - 1];
     int started = 0;
     uint64_t generation = 0;  ///< bumped for every run
     int pending = 0;          ///< helper bands still drawing
     int active = 0;           ///< helpers taking part in this run
+    int at_barrier = 0;       ///< bands waiting at the barrier
+    uint64_t barrier_round = 0;
     bool quit = false;
     void (*draw)(void*) = nullptr;
     void* context = nullptr;
@@ -68,6 +70,20 @@ BandWorkers& workers() {
 }  // namespace
 
 DrawState& CurrentDrawState() { return t_band_state ? *t_band_state : g_raster.draw; }
+
+void BandBarrier() {
+    if (!t_band_state) return;
+    BandWorkers& w = workers();
+    std::unique_lock<std::mutex> guard(w.mutex);
+    const uint64_t round = w.barrier_round;
+    if (++w.at_barrier == w.active + 1) {
+        w.at_barrier = 0;
+        ++w.barrier_round;
+        w.barrier.notify_all();
+    } else {
+        w.barrier.wait(guard, [&] { return w.barrier_round != round; });
+    }
+}
 
 int SetDrawBands(int bands) {
     MediaLock lock;

@@ -468,12 +468,17 @@ int CaptureTargetRegion(int x1, int y1, int x2, int y2, int handle, int /*flag*/
     if (!s.pixels) return 0;
     const int left = std::min(x1, x2), top = std::min(y1, y2);
     // Columns and rows that exist both in the target and in the image; a
-    // band thread copies only its own rows.
+    // band thread copies only its own rows, once every band has drawn all
+    // that comes before, and no band goes on (perhaps to draw the image)
+    // before every band has copied.
     int cx1, cx2, cy1, cy2;
+    BandBarrier();
     if (!clip_span(left, std::min<int64_t>(std::max(x1, x2), int64_t(left) + img->width), 0, s.width, &cx1, &cx2) ||
         !clip_span(top, std::min<int64_t>(std::max(y1, y2), int64_t(top) + img->height), std::max(0, st.band_y1),
-                   std::min(s.height, st.band_y2), &cy1, &cy2))
+                   std::min(s.height, st.band_y2), &cy1, &cy2)) {
+        BandBarrier();
         return 0;
+    }
     const int32_t key = img->store->key;
     for (int y = cy1; y < cy2; ++y) {
         const uint32_t* src = s.pixels + size_t(y) * s.pitch;
@@ -483,6 +488,7 @@ int CaptureTargetRegion(int x1, int y1, int x2, int y2, int handle, int /*flag*/
             dst[x - left] = (key >= 0 && rgb == uint32_t(key)) ? rgb : (0xff000000u | rgb);
         }
     }
+    BandBarrier();
     return 0;
 }
 

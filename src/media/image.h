@@ -104,7 +104,8 @@ int SetDefaultFontStyle(int style);
 /// bands on the layer's drawing threads at once; drawing inside each run is
 /// clipped to its band, so the pixels equal one run over the whole target.
 /// Draw state changes made by the runs are those of one run afterwards.
-/// The runs must only draw and change draw state.
+/// The runs must only draw, capture and change draw state, the same calls
+/// in every run (a capture waits for every band to reach it).
 int DrawInBands(void (*draw)(void* context), void* context);
 /// Number of bands DrawInBands uses (1 draws on the calling thread only).
 int SetDrawBands(int bands);

@@ -56,6 +56,9 @@ extern RasterState g_raster;
 
 /// The calling thread's draw state.
 DrawState& CurrentDrawState();
+/// Inside DrawInBands: waits until every band has come to the same call
+/// (they all run the same calls). Elsewhere it returns at once.
+void BandBarrier();
 /// The surface of a draw state's target.
 MediaSurface& DrawStateSurface(const DrawState& state);
 /// The image of a live handle, or nullptr.

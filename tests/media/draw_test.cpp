@@ -250,7 +250,7 @@ TEST_F(Draw, RectanglesAndSegmentsCoverTheirPixels) {
 namespace {
 
 struct BusyScene {
-    int sprite, tile;
+    int sprite, tile, capture;
 };
 
 void draw_busy(void* context) {
@@ -266,6 +266,15 @@ void draw_busy(void* context) {
     DrawSegment(0, 0, 63, 47, PackColor(255, 0, 0));
     DrawRectangle(3, 3, 50, 45, PackColor(0, 0, 255), 0);
     DrawTextLine(2, 20, "Ab", PackColor(255, 255, 255), PackColor(0, 0, 0));
+    // A capture taken in the middle of the frame, across the bands.
+    CaptureTargetRegion(0, 0, DrawTest::kW, DrawTest::kH, s.capture, 1);
+    SetBlendState(0, 255);
+    BlitImageStretched(40, 40, 8, 8, s.capture, 0);
+}
+
+std::vector<uint32_t> store_pixels(int handle) {
+    const MediaImage* img = LookupImage(handle);
+    return std::vector<uint32_t>(img->store->pixels, img->store->pixels + img->width * img->height);
 }
 
 }  // namespace
@@ -273,10 +282,11 @@ void draw_busy(void* context) {
 TEST_F(Draw, BandsDrawTheSamePixelsAsOneRun) {
     std::vector<uint32_t> px(16 * 16);
     for (int i = 0; i < 256; ++i) px[size_t(i)] = (i % 5 == 0 ? 0u : uint32_t(i) << 24) | uint32_t(i * 0x010305);
-    BusyScene scene{MakeImage(16, 16, px), MakePattern(8, 8)};
+    BusyScene scene{MakeImage(16, 16, px), MakePattern(8, 8), CreateBlankImage(kW, kH)};
     SetDrawBands(1);
     DrawInBands(draw_busy, &scene);
     std::vector<uint32_t> single = Screen();
+    std::vector<uint32_t> captured = store_pixels(scene.capture);
     DrawState after_single = g_raster.draw;
 
     SetBlendState(0, 255);
@@ -286,6 +296,7 @@ TEST_F(Draw, BandsDrawTheSamePixelsAsOneRun) {
     SetDrawBands(3);
     DrawInBands(draw_busy, &scene);
     EXPECT_EQ(Screen(), single);
+    EXPECT_EQ(store_pixels(scene.capture), captured);
     EXPECT_EQ(g_raster.draw.mode, after_single.mode);
     EXPECT_EQ(g_raster.draw.clip_x2, after_single.clip_x2);
     EXPECT_EQ(g_raster.draw.band_y2, after_single.band_y2);
