@@ -239,6 +239,8 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
     const int w = img->width, h = img->height;
     const int64_t limit_u = int64_t(w) << 16, limit_v = int64_t(h) << 16;
     const double ox = 0.5 - double(cx);
+    const uint32_t* base = image_row(*img, 0);
+    const int64_t pitch = img->store->width;
     // Rows the turned image can reach: its corners' extent, a pixel wider.
     double reach_y = 0;
     for (int corner = 0; corner < 4; ++corner) {
@@ -264,9 +266,13 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
         for (int64_t x = x1; x < x2; x += kChunk) {
             const int n = int(std::min<int64_t>(kChunk, x2 - x));
             int64_t u = start_u + x * step_u, v = start_v + x * step_v;
-            for (int i = 0; i < n; ++i, u += step_u, v += step_v) {
-                int col = int(u >> 16);
-                buffer[i] = image_row(*img, int(v >> 16))[mirrored ? w - 1 - col : col];
+            if (mirrored) {
+                // Mirrored columns: the same walk over the image read from
+                // its right edge.
+                for (int i = 0; i < n; ++i, u += step_u, v += step_v)
+                    buffer[i] = base[(v >> 16) * pitch + (w - 1) - (u >> 16)];
+            } else {
+                for (int i = 0; i < n; ++i, u += step_u, v += step_v) buffer[i] = base[(v >> 16) * pitch + (u >> 16)];
             }
             g_span(dst + x, buffer, n, d.params);
         }
