@@ -331,7 +331,8 @@ int DrawSegment(int x1, int y1, int x2, int y2, int colour) {
     i_hi = std::min<int64_t>(i_hi, n);
     for (int64_t i = i_lo; i < i_hi; ++i) {
         const int64_t major = major_0 + i * major_s;
-        const int64_t minor = minor_0 + minor_s * ((2 * i * minor_n + n) / (2 * n));
+        // The product may pass 2^63 for lines across the whole int range.
+        const int64_t minor = minor_0 + minor_s * int64_t((__int128(2) * i * minor_n + n) / (2 * n));
         const int64_t px = x_major ? major : minor, py = x_major ? minor : major;
         if (px < d.box.x1 || px >= d.box.x2 || py < d.box.y1 || py >= d.box.y2) continue;
         g_span(target_row(d, int(py)) + px, &pixel, 1, d.params);

@@ -245,6 +245,11 @@ TEST_F(Draw, RectanglesAndSegmentsCoverTheirPixels) {
         for (auto [x, y] : s.pixels) want[size_t(y * kW + x)] = 0xffffffu;
         EXPECT_EQ(Screen(), want) << s.x1 << "," << s.y1 << " -> " << s.x2 << "," << s.y2;
     }
+    // Across the whole int range: the screen's part of the diagonal.
+    Fill(0);
+    DrawSegment(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, int(white));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) ASSERT_EQ(At(x, y), x == y ? 0xffffffu : 0u) << x << "," << y;
 }
 
 namespace {
