@@ -6,13 +6,17 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "app/config.h"
 #include "app/frame_loop.h"
 #include "media/hostfile.h"
+#include "media/image.h"
 #include "media/window.h"
+#include "render/draw_queue.h"
+#include "render/sprite_table.h"
 #include "world/object_table.h"
 
 extern char** environ;
@@ -44,6 +48,7 @@ int g_screen_h = 480;
 int g_visible[4] = {-64, -64, 640 + 64, 480 + 200};
 
 struct LoadingState {
+    int image = -1;  ///< the loading picture
     uint32_t last_step = 0;
     int steps = 0;
 };
@@ -98,6 +103,7 @@ void show_error_box(int code) {
 void apply_screen_settings() {
     SetWindowIcon(101);
     SetWindowCaption(kCaption);
+    SetTransparencyMode(0);
     int depth = config_get(CFG_COLOUR_DEPTH) < 1 ? 32 : 16;
     apply_vsync_setting();
     int mode = config_get(CFG_SCREEN_MODE);
@@ -138,34 +144,75 @@ int game_init() {
         return -1;
     }
     apply_vsync_setting();
+    SetTextureSplitting(1);
+    SetMadeImageDepth(1);
     SetCursorVisible(0);
+    SelectDrawTarget(-2);
     SetRunInBackground(1);
     SetArchiveLookup(1);
     SetArchiveExtension("dat");
     char key[16];
     format_archive_key(key);
     SetArchiveKey(key);
-    PresentFrame();
+    SetTransparencyMode(0);
+    g_black = PackColor(0, 0, 0);
+    g_white = PackColor(255, 255, 255);
+    g_loading.image = LoadImageFile("dat\\tolv0.dat");
+    // Every page of the display starts white.
+    for (int page = 0; page < 4; ++page) {
+        DrawRectangle(0, 0, g_screen_w, g_screen_h, g_white, 1);
+        PresentFrame();
+    }
     loading_screen_step();
+    SetDefaultFontSize(12);
+    SetDefaultFontWeight(2);
+    SetDefaultFontFace("MS UI Gothic", -1);
+    SetDefaultFontStyle(1);
     loading_screen_step();
     return 0;
 }
 
 void loading_screen_step() {
+    // Single precision, as the game's angle arithmetic is.
+    constexpr float kPi = 3.1415927f;
     uint32_t now = MillisecondClock();
-    if (g_loading.steps > 0 && now - g_loading.last_step < 16) return;
+    if (now - g_loading.last_step < 16) return;
     g_loading.last_step = now;
+    const int w = g_screen_w, h = g_screen_h, n = g_loading.steps;
+    SetBlendState(0, 255);
+    DrawRectangle(0, 0, w, h, g_white, 1);
+    // The picture fades in over 32 steps.
+    SetBlendState(1, n < 32 ? 8 * n : 255);
+    BlitImageRotated(w / 2, h / 2, 1.0, 0.0, g_loading.image, 1, 0);
+    // A wave of sixteen bars along the bottom left, one phase step a step.
+    for (int i = 1; i <= 16; ++i) {
+        int s = static_cast<int>(20.0f * std::sin(static_cast<float>(i + n) * kPi / 13.0f));
+        DrawRectangle(4 * i, h, 4 * i + 2, h - 20 - s, g_black, 1);
+    }
+    SetBlendState(1, static_cast<int>(120.0f * std::sin(static_cast<float>(n) * kPi / 12.0f)) + 120);
+    DrawTextLine(0, h - 52, "NOW LOADING", g_black, 0);
     PresentFrame();
     ++g_loading.steps;
 }
 
-void load_resources() { report_missing_data(); }
+int loading_steps_drawn() { return g_loading.steps; }
+
+void release_loading_image(int replacement) {
+    ReleaseImage(g_loading.image, 0);
+    g_loading.image = replacement;
+}
+
+void load_resources() {
+    report_missing_data();
+    build_sprite_table();
+}
 
 int scene_setup(int scene) {
     // Every scene starts from an empty object table and no timed commands.
     reset_object_table();
     int width, height;
     screen_size(&width, &height);
+    reset_clip_regions();
     config_set(CFG_MODE_BITS, 0);
     switch (scene) {
         case SCENE_EXIT:

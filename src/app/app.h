@@ -29,7 +29,13 @@ int game_main();
 int game_init();
 void apply_screen_settings();
 void load_resources();
+/// Draws one step of the loading animation when 16 ms have passed since the
+/// last one; every resource loader calls it after each file.
 void loading_screen_step();
+/// Number of loading steps drawn since start-up.
+int loading_steps_drawn();
+/// Frees the loading picture; later steps show the replacement image.
+void release_loading_image(int replacement);
 int scene_setup(int scene);
 void show_error_box(int code);
 void screen_size(int* width, int* height);
