@@ -5,6 +5,7 @@
  */
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "app/app.h"
 #include "app/config.h"
@@ -19,7 +20,9 @@ struct BlendCache {
     int mode = 0;
     int parameter = 255;
 };
-BlendCache g_blend;
+// One cache per drawing thread: when the queue is drawn in bands at once,
+// each band keeps the state its own drawing set.
+thread_local BlendCache g_blend;
 
 }  // namespace
 
@@ -101,7 +104,9 @@ void draw_label_font(int x, int y, int label) {
 
 void draw_message_line(int x, int y, int line) {
     if (line < 0 || line >= kMessageLineCount) return;
-    char* text = g_message_lines[line];
+    // A copy that is sure to end within the line.
+    char text[kMessageLineBytes];
+    std::memcpy(text, g_message_lines[line], kMessageLineBytes - 1);
     text[kMessageLineBytes - 1] = '\0';
     DrawTextLine(x, y, text, g_white, g_black);
 }

@@ -124,7 +124,8 @@ void build_sprite_table() {
     FlushDrawing();
     SetTint(255, 255, 255);
 
-    while (loading_steps_drawn() < kLoadingHoldSteps) {
+    // A closed window has nothing left to show: the hold ends with it.
+    while (loading_steps_drawn() < kLoadingHoldSteps && !IsMediaClosed()) {
         WaitMilliseconds(1);
         ProcessMessage();
         tick();

@@ -122,6 +122,8 @@ TEST_F(TextDrawing, FrameRateReadoutColourAndRounding) {
 }
 
 TEST_F(TextDrawing, FontLabelsShowWhiteGlyphsWithABlackEdge) {
+    SetDefaultFontSize(12);
+    SetDefaultFontStyle(1);  // edged, as start-up sets it
     clear(0, 0, 255);
     int e = queue_label_font(20, 20, 3, 2);  // "YES"
     ASSERT_GE(e, 0);

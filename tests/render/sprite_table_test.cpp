@@ -139,7 +139,9 @@ TEST(SheetTables, CutsStayOnTheirSheetsAndIdsAreUnique) {
         EXPECT_TRUE(rec[2] >= 0 && rec[3] >= 0 && rec[2] + rec[4] <= 1024 && rec[3] + rec[5] <= 1024)
             << id;
         // An inset cut needs room for its border.
-        if (!(rec[1] & sheet_tables::kNoInset)) EXPECT_TRUE(rec[4] >= 2 && rec[5] >= 2) << id;
+        if (!(rec[1] & sheet_tables::kNoInset)) {
+            EXPECT_TRUE(rec[4] >= 2 && rec[5] >= 2) << id;
+        }
     }
     EXPECT_EQ(records, sheet_tables::kCutRecords);
     EXPECT_LE(records * sheet_tables::kCutFields, 8000);
