@@ -130,10 +130,10 @@ constexpr float kPeak[kEffectCount] = {
     0.80f,  // 20 stomper, vent
     0.60f,  // 21 evening
     0.60f,  // 22 morning
-    0.55f,  // 23 saucer beam
+    0.40f,  // 23 saucer beam (a held tone sounds loud)
     0.45f,  // 24 spare ping
     0.45f,  // 25 spare bubbles
-    0.50f,  // 26 spare power rising
+    0.38f,  // 26 spare power rising (a held tone sounds loud)
     0.60f,  // 27 power item taken
     0.60f,  // 28 life or time restored
 };
@@ -200,7 +200,13 @@ Pcm render_effect(int n, std::string_view score_text) {
         for (const Layer& l : kLayers)
             if (l.effect == n) render_layer(pcm, l);
     }
-    // A little silence after the sound lets it end at rest.
+    // Trailing near-silence (rests at the end of a jingle) is dropped; a
+    // little true silence after the sound lets it end at rest.
+    float loudest = 0;
+    for (float v : pcm.samples) loudest = std::max(loudest, std::fabs(v));
+    size_t end = pcm.samples.size();
+    while (end > 0 && std::fabs(pcm.samples[end - 1]) <= loudest * 1e-4f) end--;
+    pcm.samples.resize(end);
     pcm.samples.resize(pcm.samples.size() + kSampleRate / 200, 0.0f);
     normalize(pcm, 1.0f, kPeak[n]);
     return pcm;

@@ -15,7 +15,8 @@
  *                      sustain level, release), vol, pan, detune (cents),
  *                      vib (cents), vibrate (Hz), vibdelay (s), lp (Hz),
  *                      gate, echo, echobeats, oct, center (MIDI note),
- *                      step (pattern steps per whole note), tune.
+ *                      step (pattern steps per whole note), tune (drum
+ *                      pitch), shift (semitones added to every note).
  *   section NAME BEATS starts a section; the lines below it, up to the next
  *                      section or play line, belong to it (a voice's
  *                      further lines continue its first):
@@ -207,6 +208,7 @@ constexpr Param kParams[] = {
     {"echo", &Voice::echo, 0.0f, 0.9f},
     {"echobeats", &Voice::echo_beats, 0.125f, 4.0f},
     {"tune", &Voice::tune, 0.25f, 4.0f},
+    {"shift", &Voice::shift, -36.0f, 36.0f},
 };
 
 bool parse_voice(Parser& p, const std::vector<std::string_view>& w) {

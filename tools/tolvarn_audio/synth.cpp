@@ -77,7 +77,7 @@ void render_tone(Pcm& out, const Timeline& tl, const Voice& v, const Note& n, in
     const int64_t attack = std::max<int64_t>(static_cast<int64_t>(v.attack * rate), 88);
     const int64_t release = std::max<int64_t>(static_cast<int64_t>(v.release * rate), 88);
     const float decay_step = static_cast<float>(std::exp(-1.0 / (std::max(v.decay, 0.001f) * rate)));
-    const double hz = note_hz(n.pitch);
+    const double hz = note_hz(n.pitch + v.shift);
     const double detune = std::exp2(v.detune / 1200.0);
     float left, right;
     pan_gains(v.pan + n.pan, left, right);
