@@ -63,6 +63,8 @@ constexpr size_t kMaxNotes = 200000;
 constexpr int64_t kMaxSectionBeats = 512;
 constexpr int64_t kMaxTotalTicks = int64_t{1200} * kTicksPerBeat;
 constexpr size_t kMaxTextBytes = 1 << 20;
+// Keeps the rendered sound within about 100 MB.
+constexpr double kMaxSeconds = 300;
 
 struct Chord {
     int root = 0;           // pitch class
@@ -512,7 +514,7 @@ bool parse_line(Parser& p, std::string_view line) {
         double d = 0;
         if (w.size() != 2 || !parse_double(w[1], d)) return p.fail("expected one number");
         if (w[0] == "loop") {
-            if (d < 0 || d > 600000 || d != std::floor(d)) return p.fail("bad loop position");
+            if (d < 0 || d > 60000 || d != std::floor(d)) return p.fail("bad loop position");
             p.score.loop_ms = static_cast<int>(d);
         } else {
             if (d < 30 || d > 400) return p.fail("tempo out of range");
@@ -626,6 +628,10 @@ bool parse_score(std::string_view text, Score& out, std::string& error) {
         if (out.tempo < 30 || out.tempo > 400) return p.fail("intro gives a tempo out of range");
     }
     if (out.intro_ticks >= out.total_ticks && out.loop_ms > 0) return p.fail("nothing after the loop mark");
+    // Without an intro the song starts at the loop position.
+    const double seconds = static_cast<double>(out.total_ticks) / kTicksPerBeat * 60.0 / out.tempo +
+                           (out.intro_ticks == 0 ? out.loop_ms / 1000.0 : 0.0);
+    if (seconds > kMaxSeconds) return p.fail("song longer than five minutes");
     std::stable_sort(out.notes.begin(), out.notes.end(),
                      [](const Note& a, const Note& b) { return a.tick < b.tick; });
     return true;
