@@ -16,6 +16,7 @@
 #include "media/image.h"
 #include "media/window.h"
 #include "render/draw_queue.h"
+#include "render/object_draw.h"
 #include "render/sprite_table.h"
 #include "world/object_table.h"
 
@@ -205,6 +206,7 @@ void release_loading_image(int replacement) {
 void load_resources() {
     report_missing_data();
     build_sprite_table();
+    register_object_drawing();
 }
 
 int scene_setup(int scene) {

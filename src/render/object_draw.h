@@ -1,0 +1,39 @@
+/** @file object_draw.h
+ * Drawing of objects: the default sprite drawer, the camera with screen
+ * shake, the lit colour of actors, the simple draw kinds of the kind table
+ * and the hook-up of drawing and the HUD to the object update.
+ */
+#pragma once
+
+// Fixed colour words of object drawing.
+constexpr int kShadowColour = 0x10003080;    ///< dark blue, alpha 128
+constexpr int kHitFlashColour = static_cast<int>(0x800000FFu);  ///< dark red, opaque
+
+/// Draws the current object by property 20: draw kinds 1..127 through the
+/// kind table, any other value through the default drawer.
+void draw_object(int sprite);
+/// The default drawer: the current object's sprite as one draw entry,
+/// centred, scaled, rotated and coloured by its properties; the entry index.
+int draw_default();
+
+/// The screen-shake offset of this frame: (0, 0) unless the shake timer
+/// runs, then a jitter of -3..3 and -2..2 picked by the frame counter.
+void shake_offset(int* sx, int* sy);
+/// World to screen position: camera subtracted, shake added.
+void to_screen(int* x, int* y);
+/// As to_screen, and the depth z relative to the camera (no shake on z).
+void to_screen_with_depth(int* x, int* y, int* z);
+/// The current object's colour under the day's ambient light, dark red in
+/// the flashing frames of a hit; a hit also jitters x by -1..1.
+int lit_colour(int* x);
+
+/// trunc(sin(a x pi / d) x m) and trunc(cos(a x pi / d) x m) in single
+/// precision, the waves the drawers sway and bob with.
+int wave_sin(int a, int d, int m);
+int wave_cos(int a, int d, int m);
+
+/// Registers the draw kinds in the kind table, and the sprite animation,
+/// the default drawer and the HUD with the object update.
+void register_object_drawing();
+/// The rows of the simple draw kinds in the kind table.
+void register_draw_kinds();
