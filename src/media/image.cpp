@@ -73,6 +73,12 @@ int adopt_pixels(uint32_t* pixels, int width, int height, int kind, int32_t key)
     return make_handle(slot);
 }
 
+/// 0xRRGGBB of channels clamped to 0..255.
+uint32_t clamped_rgb(int r, int g, int b) {
+    auto clamp = [](int c) { return static_cast<uint32_t>(c < 0 ? 0 : c > 255 ? 255 : c); };
+    return clamp(r) << 16 | clamp(g) << 8 | clamp(b);
+}
+
 }  // namespace
 
 MediaImage* LookupImage(int handle) {
@@ -118,8 +124,7 @@ uint32_t ColorValueToPixel(int colour) {
 
 int PackColor(int r, int g, int b) {
     MediaLock lock;
-    auto clamp = [](int c) { return static_cast<uint32_t>(c < 0 ? 0 : c > 255 ? 255 : c); };
-    uint32_t rgb = clamp(r) << 16 | clamp(g) << 8 | clamp(b);
+    uint32_t rgb = clamped_rgb(r, g, b);
     if (g_media.bits == 16)
         return static_cast<int>(((rgb >> 19) & 31) << 11 | ((rgb >> 10) & 63) << 5 | ((rgb >> 3) & 31));
     if (g_media.bits == 8) return PaletteIndex332(rgb);
@@ -128,7 +133,7 @@ int PackColor(int r, int g, int b) {
 
 int SetColorKey(int r, int g, int b) {
     MediaLock lock;
-    g_raster.color_key = static_cast<int32_t>((r & 255) << 16 | (g & 255) << 8 | (b & 255));
+    g_raster.color_key = static_cast<int32_t>(clamped_rgb(r, g, b));
     return 0;
 }
 
