@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "media/headless.h"
+#include "media/window.h"
 
 int main(int argc, char** argv) {
     UseHeadlessBackend();
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // Tests may leave the layer started; ending it frees what the font and
+    // display libraries hold, so the leak checker sees only our own leaks.
+    EndMediaLayer();
+    return result;
 }
