@@ -24,16 +24,10 @@ constexpr int kDigitSpacing = 11;
 
 int g_free_entry = kListHeadCount;
 int g_clip[kClipRegionCount][4];
-bool g_clip_ready = false;
 
-void ensure_clip_regions() {
-    if (!g_clip_ready) reset_clip_regions();
-}
-
-// A queue never reset since start holds no lists yet.
-void ensure_queue() {
-    if (g_draw_queue[0].type != DRAW_LIST_HEAD) reset_draw_queue();
-}
+// The lists and clip regions exist from program start, so nothing is set
+// up lazily while the queue is drawn (possibly in bands at once).
+const bool g_queue_ready = (reset_draw_queue(), reset_clip_regions(), true);
 
 bool is_head(int e) { return g_draw_queue[e].type == DRAW_LIST_HEAD; }
 
@@ -50,7 +44,6 @@ void link_after(int p, int e) {
 // it there: unsorted entries right after the head, newest first; sorted ones
 // before the first entry of a higher or equal key.
 int new_entry(int layer, int type, int sprite, int key, int x, int y) {
-    ensure_queue();
     if (g_free_entry >= kDrawQueueSize) return -1;
     int e = g_free_entry++;
     DrawEntry& d = g_draw_queue[e];
@@ -286,8 +279,6 @@ void reset_draw_queue() {
 int draw_queue_used() { return g_free_entry; }
 
 void execute_draw_queue() {
-    ensure_clip_regions();
-    ensure_queue();
     reset_blend();
     bool blending = false;
     bool tinted = false;
@@ -326,7 +317,6 @@ void execute_draw_queue() {
 }
 
 void set_clip_region(int index, int x1, int y1, int x2, int y2) {
-    ensure_clip_regions();
     int width, height;
     screen_size(&width, &height);
     x1 = std::max(x1, 0);
@@ -354,11 +344,9 @@ void reset_clip_regions() {
         c[2] = width;
         c[3] = height;
     }
-    g_clip_ready = true;
 }
 
 void clip_region(int index, int out[4]) {
-    ensure_clip_regions();
     const int* c = g_clip[std::clamp(index, 0, kClipRegionCount - 1)];
     for (int k = 0; k < 4; ++k) out[k] = c[k];
 }

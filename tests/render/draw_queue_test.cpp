@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/app.h"
 #include "render/draw_queue.h"
 #include "render/labels.h"
 #include "render_fixture.h"
@@ -159,7 +160,13 @@ TEST(ClipRegions, ClampOrderAndIndexRules) {
             EXPECT_EQ(got[0], 0);
         }
     }
-    reset_clip_regions();
+    // Every scene starts with the whole screen in every region.
+    set_clip_region(0, 5, 5, 6, 6);
+    scene_setup(5);
+    int got[4];
+    clip_region(12, got);
+    EXPECT_EQ(got[0], 0);
+    EXPECT_EQ(got[3], 480);
 }
 
 TEST(ColourAdd, ClampsEachChannelAndKeepsAlpha) {
@@ -261,4 +268,23 @@ TEST_F(DrawQueueExecution, ClipRegionsFollowTheirLayers) {
     EXPECT_EQ(pixel(14, 52), 0u);
     EXPECT_EQ(pixel(16, 72), 0xffffffu);
     reset_clip_regions();
+}
+
+TEST_F(DrawQueueExecution, CaptureScreenKeepsTheVisibleFrameInSprite8191) {
+    int capture = CreateBlankImage(kWidth, kHeight);
+    g_sprite_table[kSpriteCapture].image = capture;
+    add(100, 100, 2, 0x20ff40ff);
+    run();  // now on the screen
+    capture_screen();
+    clear(0, 0, 0);
+    draw_sprite_now(0, 0, kSpriteCapture);
+    PresentFrame();
+    EXPECT_EQ(pixel(104, 104), 0x20ff40u);
+    EXPECT_EQ(pixel(99, 104), 0u);
+    // Drawing goes to the back buffer again afterwards.
+    clear(0, 0, 0);
+    add(0, 0, 2, 0xffffffff);
+    run();
+    EXPECT_EQ(pixel(1, 1), 0xffffffu);
+    ReleaseImage(capture, 0);
 }
