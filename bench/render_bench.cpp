@@ -1,9 +1,10 @@
 /** @file render_bench.cpp
  * bench_render: a busy frame (a screen of map tiles, three fog layers,
  * about 600 small tinted and alpha-blended sprites, some rotated and
- * scaled, about 100 additive sprites and a few filled rectangles) drawn by
- * the media layer's rasterizer, by SDL2's software renderer from the same
- * list, and a plain memcpy of the frame, at 640 x 480 and 1920 x 1080.
+ * scaled, about 100 additive sprites and a few filled rectangles) put into
+ * the game's draw queue and executed through the media layer's rasterizer,
+ * drawn by SDL2's software renderer from the same list, and a plain memcpy
+ * of the frame, at 640 x 480 and 1920 x 1080.
  * Ends with one line per size:
  *   busy-frame WxH: ours A ms, sdl2-software B ms, memcpy C ms, speedup B/A, screens S
  */
@@ -20,6 +21,10 @@
 #include "media/image.h"
 #include "media/raster.h"
 #include "media/window.h"
+#include "app/app.h"
+#include "app/config.h"
+#include "render/draw_queue.h"
+#include "render/sprite_table.h"
 
 namespace {
 
@@ -30,8 +35,8 @@ constexpr int kTile = 32;
 constexpr int kSprite = 32;
 
 /// Sheet pixels (0xAARRGGBB): row 0 of cells holds 8 opaque tiles, row 1
-/// 8 sprites on key green, cell (0, 2) a soft glow; the right half of rows
-/// 4..7 a fog patch with alpha.
+/// 8 sprites on key green, cell (0, 2) a soft glow, cell (1, 2) white (the
+/// queue's rectangles); the right half of rows 4..7 a fog patch with alpha.
 std::vector<uint32_t> make_sheet() {
     std::vector<uint32_t> px(size_t(kSheet) * kSheet, 0xff00ff00u);
     for (int y = 0; y < kSheet; ++y)
@@ -49,6 +54,8 @@ std::vector<uint32_t> make_sheet() {
             } else if (row == 2 && cell == 0) {
                 int du = u - 16, dv = v - 16, d = du * du + dv * dv;
                 p = d < 256 ? (uint32_t(255 - d) << 24 | 0xffd080u) : 0x0000ff00u;
+            } else if (row == 2 && cell == 1) {
+                p = 0xffffffffu;
             } else if (row >= 4 && x >= 128) {
                 p = uint32_t(60 + ((x * 7 + y * 3) & 63)) << 24 | 0xc0c8d0u;
             }
@@ -62,13 +69,13 @@ enum Kind { PLAIN, STRETCH, ROTATE, RECT };
 
 struct Entry {
     Kind kind;
-    int cell;          ///< 0..7 tiles, 8..15 sprites, 16 glow, 17 fog
+    int cell;          ///< 0..7 tiles, 8..15 sprites, 16 glow, 17 fog, 18 white
     int x, y, x2, y2;  ///< position; far corner for STRETCH and RECT
-    double scale, angle;
+    int scale, angle;  ///< thousandths; 1/216000 turns
     int mirrored;
     int mode, parameter;
-    int tint_r, tint_g, tint_b;
-    uint32_t colour;   ///< RECT
+    int tint_r, tint_g, tint_b;  ///< a rectangle's colour is its tint
+    int fog_layer = 0;
 };
 
 struct Lcg {
@@ -78,6 +85,13 @@ struct Lcg {
         return int((s >> 8) % uint32_t(n));
     }
 };
+
+/// Draw-queue list of an entry: tiles under sprites (glows in the same
+/// layer's additive list), the three fog layers over them, panels on top.
+int list_of(const Entry& e) {
+    int layer = e.kind == RECT ? 10 : e.cell == 17 ? 6 + e.fog_layer : e.cell < 8 ? 0 : 4;
+    return 2 * layer + (e.mode == 2 ? 1 : 0);
+}
 
 std::vector<Entry> make_frame(int w, int h, double* screens) {
     std::vector<Entry> list;
@@ -91,28 +105,28 @@ std::vector<Entry> make_frame(int w, int h, double* screens) {
     // Map tiles over the whole screen, scrolled by a few pixels.
     for (int y = -7; y < h; y += kTile)
         for (int x = -11; x < w; x += kTile) {
-            list.push_back({PLAIN, r.next(8), x, y, 0, 0, 1, 0, 0, 0, 255, 255, 255, 255, 0});
+            list.push_back({PLAIN, r.next(8), x, y, 0, 0, 1000, 0, 0, 0, 255, 255, 255, 255});
             pixels += clipped(x, y, x + kTile, y + kTile);
         }
     // Three fog layers, each a stretched patch pattern over the screen.
     for (int layer = 0; layer < 3; ++layer)
         for (int y = -layer * 40; y < h; y += 256)
             for (int x = -layer * 70; x < w; x += 256) {
-                list.push_back({STRETCH, 17, x, y, x + 256, y + 256, 1, 0, 0, 1, 160 - layer * 30, 255, 255, 255, 0});
+                list.push_back({STRETCH, 17, x, y, x + 256, y + 256, 1000, 0, 0, 1, 160 - layer * 30, 255, 255, 255, layer});
                 pixels += clipped(x, y, x + 256, y + 256);
             }
     // About 600 sprites: tinted, alpha-blended, a quarter rotated and scaled.
     for (int i = 0; i < 600; ++i) {
         int x = r.next(w + 32) - 32, y = r.next(h + 32) - 32;
-        Entry e{PLAIN, 8 + r.next(8), x, y, 0, 0, 1, 0, r.next(2), 1, 120 + r.next(136),
-                155 + r.next(101), 155 + r.next(101), 155 + r.next(101), 0};
+        Entry e{PLAIN, 8 + r.next(8), x, y, 0, 0, 1000, 0, r.next(2), 1, 120 + r.next(136),
+                155 + r.next(101), 155 + r.next(101), 155 + r.next(101)};
         if (i % 4 == 0) {
             e.kind = ROTATE;
             e.x += 16;
             e.y += 16;
-            e.scale = 0.5 + r.next(150) / 100.0;
-            e.angle = r.next(216000) * M_PI / 108000;
-            pixels += std::min(double(w) * h, kSprite * kSprite * e.scale * e.scale);
+            e.scale = 500 + r.next(1500);
+            e.angle = r.next(216000);
+            pixels += std::min(double(w) * h, kSprite * kSprite * (e.scale / 1000.0) * (e.scale / 1000.0));
         } else {
             pixels += clipped(x, y, x + kSprite, y + kSprite);
         }
@@ -121,47 +135,50 @@ std::vector<Entry> make_frame(int w, int h, double* screens) {
     // About 100 additive glows, stretched to 48 pixels.
     for (int i = 0; i < 100; ++i) {
         int x = r.next(w + 48) - 48, y = r.next(h + 48) - 48;
-        list.push_back({STRETCH, 16, x, y, x + 48, y + 48, 1, 0, 0, 2, 200, 255, 200 + r.next(56), 160, 0});
+        list.push_back({STRETCH, 16, x, y, x + 48, y + 48, 1000, 0, 0, 2, 200, 255, 200 + r.next(56), 160});
         pixels += clipped(x, y, x + 48, y + 48);
     }
     // A few filled rectangles (panels), half of them translucent.
     for (int i = 0; i < 8; ++i) {
         int x = r.next(w - 100), y = r.next(h - 60);
-        list.push_back({RECT, 0, x, y, x + 100, y + 40, 1, 0, 0, i & 1, 128, 255, 255, 255, 0x203050u});
+        list.push_back({RECT, 18, x, y, x + 100, y + 40, 1000, 0, 0, i & 1, 128, 0x20, 0x30, 0x50});
         pixels += clipped(x, y, x + 100, y + 40);
     }
     *screens = pixels / (double(w) * h);
+    // In the order the queue draws its lists.
+    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return list_of(a) < list_of(b); });
     return list;
 }
 
-// ---- ours
+// ---- ours: the draw queue over the sprite table
 
-struct Ours {
-    int cells[18];
-    const std::vector<Entry>* list;
-};
+constexpr int kFirstSprite = 100;  ///< sprite id of cell 0
+constexpr int kCells = 19;
 
-void draw_ours(void* context) {
-    const Ours& o = *static_cast<const Ours*>(context);
-    for (const Entry& e : *o.list) {
-        SetBlendState(e.mode, e.parameter);
-        SetTint(e.tint_r, e.tint_g, e.tint_b);
-        int image = o.cells[e.cell];
+/// Puts the frame into the draw queue, as objects would during an update.
+void queue_frame(const std::vector<Entry>& list) {
+    reset_draw_queue();
+    for (const Entry& e : list) {
+        uint32_t word = uint32_t(kFirstSprite + e.cell) | (e.mirrored ? kSpriteMirrored : 0u) |
+                        (e.mode == 2 ? kSpriteAdditive : 0u);
+        int layer = list_of(e) / 2;
+        int entry = -1;
         switch (e.kind) {
-        case PLAIN:
-            if (e.mirrored)
-                BlitImageMirrored(e.x, e.y, image, e.cell >= 8);
-            else
-                BlitImage(e.x, e.y, image, e.cell >= 8);
+        case PLAIN: entry = queue_sprite(e.x, e.y, layer, int(word)); break;
+        case ROTATE: entry = queue_sprite_scaled(e.x, e.y, layer, int(word), e.scale, e.angle); break;
+        case STRETCH:
+            entry = queue_sprite(e.x, e.y, layer, int(word));
+            make_entry_stretched(entry, e.x2, e.y2);
             break;
-        case STRETCH: BlitImageStretched(e.x, e.y, e.x2, e.y2, image, 1); break;
-        case ROTATE: BlitImageRotated(e.x, e.y, e.scale, e.angle, image, 1, e.mirrored); break;
-        case RECT: DrawRectangle(e.x, e.y, e.x2, e.y2, PackColor(e.colour >> 16, e.colour >> 8 & 255, e.colour & 255), 1);
+        case RECT: entry = queue_rectangle(e.x, e.y, e.x2, e.y2, layer, 1); break;
         }
+        // Colour word RRGGBBAA: the tint and the blend parameter.
+        uint32_t alpha = e.mode == 0 ? 255u : uint32_t(e.parameter);
+        set_entry_colour(entry, int(uint32_t(e.tint_r) << 24 | uint32_t(e.tint_g) << 16 | uint32_t(e.tint_b) << 8 | alpha));
     }
-    SetBlendState(0, 255);
-    SetTint(255, 255, 255);
 }
+
+void execute_queue(void*) { execute_draw_queue(); }
 
 // ---- SDL2's software renderer
 
@@ -176,32 +193,24 @@ SDL_Rect cell_rect(int cell) {
     if (cell < 8) return {cell * 32, 0, 32, 32};
     if (cell < 16) return {(cell - 8) * 32, 32, 32, 32};
     if (cell == 16) return {0, 64, 32, 32};
+    if (cell == 18) return {32, 64, 32, 32};
     return {128, 128, 128, 128};
 }
 
 void draw_sdl(Sdl& s) {
     for (const Entry& e : *s.list) {
-        SDL_BlendMode mode = e.mode == 2 ? SDL_BLENDMODE_ADD
-                           : e.mode == 1 || e.cell >= 8 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-        if (e.kind == RECT) {
-            SDL_SetRenderDrawBlendMode(s.renderer, mode);
-            SDL_SetRenderDrawColor(s.renderer, Uint8(e.colour >> 16), Uint8(e.colour >> 8), Uint8(e.colour),
-                                   Uint8(e.mode ? e.parameter : 255));
-            SDL_Rect r{e.x, e.y, e.x2 - e.x, e.y2 - e.y};
-            SDL_RenderFillRect(s.renderer, &r);
-            continue;
-        }
+        SDL_BlendMode mode = e.mode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         SDL_SetTextureBlendMode(s.sheet, mode);
         SDL_SetTextureColorMod(s.sheet, Uint8(e.tint_r), Uint8(e.tint_g), Uint8(e.tint_b));
         SDL_SetTextureAlphaMod(s.sheet, Uint8(e.mode ? e.parameter : 255));
         SDL_Rect src = cell_rect(e.cell);
         if (e.kind == ROTATE) {
-            int w = int(src.w * e.scale), h = int(src.h * e.scale);
+            int w = src.w * e.scale / 1000, h = src.h * e.scale / 1000;
             SDL_Rect dst{e.x - w / 2, e.y - h / 2, w, h};
-            SDL_RenderCopyEx(s.renderer, s.sheet, &src, &dst, e.angle * 180 / M_PI, nullptr,
+            SDL_RenderCopyEx(s.renderer, s.sheet, &src, &dst, e.angle * 360.0 / 216000, nullptr,
                              e.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         } else {
-            SDL_Rect dst = e.kind == STRETCH ? SDL_Rect{e.x, e.y, e.x2 - e.x, e.y2 - e.y} : SDL_Rect{e.x, e.y, 32, 32};
+            SDL_Rect dst = e.kind == PLAIN ? SDL_Rect{e.x, e.y, 32, 32} : SDL_Rect{e.x, e.y, e.x2 - e.x, e.y2 - e.y};
             if (e.mirrored)
                 SDL_RenderCopyEx(s.renderer, s.sheet, &src, &dst, 0, nullptr, SDL_FLIP_HORIZONTAL);
             else
@@ -236,8 +245,13 @@ struct Result {
 
 Result run_size(int w, int h, const std::vector<uint32_t>& sheet_px) {
     Result res{w, h, 0, 0, 0, 0};
-    SetScreenMode(w, h, 32, 60);
-    if (StartMediaLayer() != 0) {
+    // The screen as the game sets it from its configuration: windowed, 32
+    // bits, the window size of the table.
+    config_set(CFG_SCREEN_MODE, 2);
+    config_set(CFG_WINDOW_SIZE, w == 640 ? 1 : 6);
+    config_set(CFG_COLOUR_DEPTH, 0);
+    apply_screen_settings();
+    if (GetScreenWidth() != w || GetScreenHeight() != h || StartMediaLayer() != 0) {
         std::fprintf(stderr, "bench_render: cannot start the media layer\n");
         return res;
     }
@@ -245,13 +259,15 @@ Result run_size(int w, int h, const std::vector<uint32_t>& sheet_px) {
     int sheet = CreateBlankImage(kSheet, kSheet);
     MediaImage* img = LookupImage(sheet);
     std::memcpy(img->store->pixels, sheet_px.data(), sheet_px.size() * 4);
-    Ours ours{};
-    for (int c = 0; c < 18; ++c) {
+    for (int c = 0; c < kCells; ++c) {
         SDL_Rect r = cell_rect(c);
-        ours.cells[c] = CreateSubImage(r.x, r.y, r.w, r.h, sheet);
+        g_sprite_table[kFirstSprite + c].image = CreateSubImage(r.x, r.y, r.w, r.h, sheet);
     }
+    g_sprite_table[kSpriteSolid].image = g_sprite_table[kFirstSprite + 18].image;
     std::vector<Entry> list = make_frame(w, h, &res.screens);
-    ours.list = &list;
+    reset_clip_regions();
+    queue_frame(list);
+    if (draw_queue_used() < int(list.size())) std::fprintf(stderr, "bench_render: the queue is full\n");
     const int runs = w * h > 1000000 ? 10 : 40;
 
     const char* level_names[] = {"scalar", "sse2", "avx2"};
@@ -259,9 +275,9 @@ Result run_size(int w, int h, const std::vector<uint32_t>& sheet_px) {
     for (int level = 0; level <= best; ++level) {
         SetSpanLevel(level);
         SetDrawBands(1);
-        double one = time_ms(runs, [&] { DrawInBands(draw_ours, &ours); });
+        double one = time_ms(runs, [&] { DrawInBands(execute_queue, nullptr); });
         SetDrawBands(2);
-        double two = time_ms(runs, [&] { DrawInBands(draw_ours, &ours); });
+        double two = time_ms(runs, [&] { DrawInBands(execute_queue, nullptr); });
         std::printf("  %dx%d %-6s one band %.3f ms, two bands %.3f ms\n", w, h, level_names[level], one, two);
         if (level == best) res.ours = two;
     }
