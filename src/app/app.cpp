@@ -77,8 +77,6 @@ void report_missing_data() {
 
 }  // namespace
 
-void format_archive_key(char* out) { std::snprintf(out, 9, "%08d", kArchiveKeyNumber); }
-
 void screen_size(int* width, int* height) {
     if (width) *width = g_screen_w;
     if (height) *height = g_screen_h;

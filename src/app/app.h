@@ -4,6 +4,8 @@
  */
 #pragma once
 
+#include "app/archive_key.h"
+
 // Scene numbers.
 enum Scene {
     SCENE_TITLE = 0,
@@ -17,12 +19,6 @@ enum Scene {
 // Start-up error codes.
 constexpr int kErrorConfigDeclined = 23;
 constexpr int kErrorMediaFailed = 126;
-
-/// The archive key: the text of this constant formatted with "%08d". The
-/// archive tool uses the same constant.
-constexpr int kArchiveKeyNumber = 40617293;
-/// Formats the archive key into out (at least 9 bytes).
-void format_archive_key(char* out);
 
 /// The whole program: start-up, scenes, shutdown, restart; 0 or -1.
 int game_main();

@@ -13,7 +13,8 @@
 using DataFileHandle = uint32_t;
 
 DataFileHandle OpenDataFile(const char* path);
-/// Reads up to size * count bytes; returns the number of bytes read.
+/// Reads up to size * count bytes; returns the number of bytes read (loose
+/// files too), 0 once the end has been reached.
 size_t ReadDataFile(void* buffer, size_t size, size_t count, DataFileHandle handle);
 /// origin 0 start, 1 current, 2 end; the position is clamped to 0..size.
 int SeekDataFile(DataFileHandle handle, int64_t offset, int origin);
@@ -22,6 +23,11 @@ int AtEndOfDataFile(DataFileHandle handle);
 int CloseDataFile(DataFileHandle handle);
 /// Size of the file in bytes, or -1 when it cannot be opened.
 int64_t GetDataFileSize(const char* path);
+
+/// Closes every archive that no open data file uses and forgets the
+/// remembered archive prefix, so that archives written or removed since are
+/// seen as they are now; returns the number closed.
+int CloseUnusedArchives();
 
 /// Turns a game path (backslashes) into a path of this platform. Returns
 /// false when it does not fit in out.
