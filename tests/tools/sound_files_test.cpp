@@ -95,7 +95,8 @@ double seam_ratio(const Decoded& d, int64_t end, int64_t resume, int64_t window)
     for (int c = 0; c < d.channels; c++) {
         const double jump = std::fabs(d.at(resume, c) - d.at(end - 1, c));
         double local = 1e-4;  // floor for near-silence
-        for (int64_t i = end - window + 1; i < end; i++) local = std::max<double>(local, std::fabs(d.at(i, c) - d.at(i - 1, c)));
+        for (int64_t i = end - window + 1; i < end; i++)
+            local = std::max<double>(local, std::fabs(d.at(i, c) - d.at(i - 1, c)));
         for (int64_t i = resume + 1; i < resume + window; i++)
             local = std::max<double>(local, std::fabs(d.at(i, c) - d.at(i - 1, c)));
         worst = std::max(worst, jump / local);
@@ -105,13 +106,22 @@ double seam_ratio(const Decoded& d, int64_t end, int64_t resume, int64_t window)
 
 TEST(SeamMeasure, FlagsAJumpAndPassesAContinuation) {
     // A 441 Hz sine repeats every 100 frames: resuming a whole number of
-    // periods back is seamless, resuming a quarter period off is a click.
-    Decoded d;
-    d.channels = 1;
-    d.rate = 44100;
-    for (int i = 0; i < 44100; i++) d.samples.push_back(0.5f * static_cast<float>(std::sin(2 * M_PI * i / 100.0)));
-    EXPECT_LT(seam_ratio(d, 40000, 20000, 441), 1.1);
-    EXPECT_GT(seam_ratio(d, 40000, 20025, 441), 5.0);
+    // periods back is seamless, resuming a quarter period off is a click,
+    // also under loud hiss.
+    for (float hiss : {0.0f, 0.1f}) {
+        SCOPED_TRACE(hiss);
+        Decoded d;
+        d.channels = 1;
+        d.rate = 44100;
+        uint32_t noise = 12345;
+        for (int i = 0; i < 44100; i++) {
+            noise = noise * 1664525u + 1013904223u;
+            const float n = hiss * (static_cast<float>(noise >> 8) / 16777216.0f - 0.5f);
+            d.samples.push_back(0.3f * static_cast<float>(std::sin(2 * M_PI * i / 100.0)) + n);
+        }
+        EXPECT_LT(seam_ratio(d, 40000, 20000, 441), 1.5);
+        EXPECT_GT(seam_ratio(d, 40000, 20025, 441), 2.0);
+    }
 }
 
 struct EffectCase {

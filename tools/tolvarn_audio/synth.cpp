@@ -196,18 +196,18 @@ void render_drum(Pcm& out, const Timeline& tl, const Voice& v, const Note& n, in
             }
             case VoiceKind::snare: {
                 phase += 185.0 * tune / rate;
-                s = 0.55f * sine_cycles(phase) * static_cast<float>(std::exp(-t * 22.0));
-                s += 0.8f * band * static_cast<float>(std::exp(-t * 13.0));
+                s = 1.2f * sine_cycles(phase) * static_cast<float>(std::exp(-t * 22.0));
+                s += 2.2f * band * static_cast<float>(std::exp(-t * 13.0));
                 break;
             }
             case VoiceKind::hat:
-                s = 0.7f * band * static_cast<float>(std::exp(-t * 55.0));
+                s = 2.2f * band * static_cast<float>(std::exp(-t * 55.0));
                 break;
             case VoiceKind::openhat:
-                s = 0.6f * band * static_cast<float>(std::exp(-t * 8.0));
+                s = 1.8f * band * static_cast<float>(std::exp(-t * 8.0));
                 break;
             case VoiceKind::crash:
-                s = 0.6f * band * static_cast<float>(std::exp(-t * 2.6));
+                s = 1.8f * band * static_cast<float>(std::exp(-t * 2.6));
                 break;
             case VoiceKind::tom: {
                 phase += 130.0 * tune * (1.0 + 0.6 * std::exp(-t * 18.0)) / rate;
@@ -218,7 +218,7 @@ void render_drum(Pcm& out, const Timeline& tl, const Voice& v, const Note& n, in
                 // Three quick claps then the ring of the room.
                 const double burst =
                     t < 0.03 ? std::exp(-std::fmod(t, 0.01) * 300.0) : std::exp(-(t - 0.03) * 18.0);
-                s = 1.2f * band * static_cast<float>(burst);
+                s = 4.0f * band * static_cast<float>(burst);
                 break;
             }
             default:
