@@ -1,4 +1,5 @@
-/** @file score_test.cpp The music's note text: melodies, chord patterns and drums become the right notes, errors name their line, and looping songs wrap their ringing notes round the seam. */
+/** @file score_test.cpp The music's note text: melodies, chord patterns and drums become the right notes,
+ * errors name their line, and looping songs wrap their ringing notes round the seam. */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,16 +97,16 @@ TEST(Score, ErrorsNameTheirLine) {
         const char* message;
     };
     const Case cases[] = {
-        {"voice m notes\nsection a 4\nm c4 c4 c4\nplay a\n", "line 3"},        // does not fill evenly
-        {"voice m notes\nsection a 4\nm c4 x4 c2\nplay a\n", "line 3"},        // unknown character
-        {"voice m notes\nsection a 4\nm c5 c2\nplay a\n", "line 3"},           // length 5 is no whole tick
-        {"voice m nots\n", "line 1"},                                            // unknown kind
-        {"voice m notes wave=harp\n", "line 1"},                                 // unknown wave
-        {"voice m notes vol=9\n", "line 1"},                                     // out of range
-        {"voice p chord\nsection a 4\np c...\nplay a\n", "line 3"},            // no chords
-        {"voice p chord\nsection a 4\nchords H:4\n", "line 3"},                // bad root
-        {"voice p chord\nsection a 4\nchords Cm9:4\n", "line 3"},              // unknown quality
-        {"tempo 120\nvoice m notes\nsection a 4\nm c1\nplay b\n", "line 5"},   // unknown section
+        {"voice m notes\nsection a 4\nm c4 c4 c4\nplay a\n", "line 3"},       // does not fill evenly
+        {"voice m notes\nsection a 4\nm c4 x4 c2\nplay a\n", "line 3"},       // unknown character
+        {"voice m notes\nsection a 4\nm c5 c2\nplay a\n", "line 3"},          // length 5 is no whole tick
+        {"voice m nots\n", "line 1"},                                         // unknown kind
+        {"voice m notes wave=harp\n", "line 1"},                              // unknown wave
+        {"voice m notes vol=9\n", "line 1"},                                  // out of range
+        {"voice p chord\nsection a 4\np c...\nplay a\n", "line 3"},           // no chords
+        {"voice p chord\nsection a 4\nchords H:4\n", "line 3"},               // bad root
+        {"voice p chord\nsection a 4\nchords Cm9:4\n", "line 3"},             // unknown quality
+        {"tempo 120\nvoice m notes\nsection a 4\nm c1\nplay b\n", "line 5"},  // unknown section
         {"loop 1000\ntempo 120\nvoice m notes\nsection a 4\nm c1\nplay a | a\n", "tempo"},
         {"voice m notes\nsection a 4\nm c1\nplay a |\n", "loop"},
         {"voice m notes\nsection a 4\nm c1\n", "play"},
@@ -131,8 +132,9 @@ TEST(Render, RingingNotesWrapRoundTheSeam) {
         "section i 2\nm o4 g4 a4\n"
         "section a 8\nm o5 c2 e2 g2 o6 c2\nk x...x...x...x...\n";
     const audio::Pcm once = audio::render_score(parse_ok(head + "play i | a\n"));
-    const audio::Pcm twice = audio::render_score(parse_ok(head + "section b 16\nm o5 c2 e2 g2 o6 c2 o5 c2 e2 g2 o6 c2\n"
-                                                                 "k x...x...x...x...x...x...x...x...\nplay i | b\n"));
+    const audio::Pcm twice =
+        audio::render_score(parse_ok(head + "section b 16\nm o5 c2 e2 g2 o6 c2 o5 c2 e2 g2 o6 c2\n"
+                                            "k x...x...x...x...x...x...x...x...\nplay i | b\n"));
     ASSERT_EQ(once.loop_frame, 44100);
     ASSERT_EQ(twice.loop_frame, 44100);
     const int64_t period = once.frames() - once.loop_frame;
@@ -152,12 +154,12 @@ TEST(Render, RingingNotesWrapRoundTheSeam) {
 // Notes of the intro stop at the loop position, so they never sound again
 // after a seam.
 TEST(Render, IntroNotesEndAtTheLoopPosition) {
-    const audio::Pcm pcm = audio::render_score(parse_ok(
-        "loop 500\n"
-        "voice m notes wave=square r=2 gate=1\n"
-        "section i 1\nm o4 a4\n"
-        "section a 4\nm r1\n"
-        "play i | a\n"));
+    const audio::Pcm pcm =
+        audio::render_score(parse_ok("loop 500\n"
+                                     "voice m notes wave=square r=2 gate=1\n"
+                                     "section i 1\nm o4 a4\n"
+                                     "section a 4\nm r1\n"
+                                     "play i | a\n"));
     ASSERT_EQ(pcm.loop_frame, 22050);
     float before = 0, after = 0;
     for (int64_t i = 0; i < pcm.frames(); i++) {
@@ -170,3 +172,28 @@ TEST(Render, IntroNotesEndAtTheLoopPosition) {
 }
 
 }  // namespace
+
+// The first pass enters the loop position as smoothly as every later pass:
+// a note ringing over the end sounds again from the loop position, and
+// the frames before it lead into it.
+TEST(Render, FirstPassEntersTheLoopWithoutAStep) {
+    for (const char* loop : {"loop 500\n", "loop 1\ntempo 120\n"}) {
+        SCOPED_TRACE(loop);
+        const bool intro = std::string(loop) == "loop 500\n";
+        const audio::Pcm pcm = audio::render_score(parse_ok(
+            std::string(loop) + "voice m notes wave=saw s=1 r=1 gate=1 lp=800\n" + "section i 1\nm r4\n" +
+            "section a 4\nm o3 a1\n" + (intro ? "play i | a\n" : "play a\n")));
+        const int64_t at = pcm.loop_frame;
+        ASSERT_GT(at, 0);
+        float level = 0, step = 0;
+        for (int64_t i = 1; i < pcm.frames(); i++) {
+            level = std::max(level, std::fabs(pcm.samples[2 * i]));
+            if (i != at) step = std::max(step, std::fabs(pcm.samples[2 * i] - pcm.samples[2 * i - 2]));
+        }
+        // The release of the note is still loud at the loop position...
+        EXPECT_GT(std::fabs(pcm.samples[2 * at]), 0.2f * level);
+        // ...and the frame before it leads there with a step like any other.
+        EXPECT_LE(std::fabs(pcm.samples[2 * at] - pcm.samples[2 * at - 2]), 1.5f * step);
+        EXPECT_EQ(pcm.samples[0], 0.0f);
+    }
+}

@@ -1,4 +1,5 @@
-/** @file sound_files_test.cpp The built effects and music decode with standard readers, have sensible lengths, are neither silent nor clipped, and loop without a click. */
+/** @file sound_files_test.cpp The built effects and music decode with standard readers, have sensible
+ * lengths, are neither silent nor clipped, and loop without a click. */
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
@@ -132,11 +133,11 @@ struct EffectCase {
 // Lengths: short cues for menus and pickups, longer ones for blasts and
 // crashes, a few seconds for the evening sound the music ducks under.
 constexpr EffectCase kEffects[] = {
-    {0, 0.02, 0.2},  {1, 0.1, 0.4},  {2, 0.05, 0.4}, {3, 0.05, 0.4}, {4, 0.03, 0.4},  {5, 0.03, 0.3},
-    {6, 0.1, 0.6},   {7, 0.3, 1.5},  {8, 0.3, 1.2},  {9, 0.1, 0.8},  {10, 0.1, 0.6},  {11, 0.4, 1.6},
-    {12, 0.1, 0.8},  {13, 0.03, 0.3}, {14, 0.02, 0.2}, {15, 0.2, 1.0}, {16, 0.4, 3.0}, {17, 0.6, 2.5},
-    {18, 0.5, 3.0},  {19, 0.3, 2.5}, {20, 0.2, 0.8},  {21, 2.0, 6.0},  {22, 1.0, 5.0}, {23, 0.3, 1.2},
-    {24, 0.1, 0.8},  {25, 0.1, 0.6}, {26, 0.1, 0.8},  {27, 0.15, 0.8}, {28, 0.2, 0.8},
+    {0, 0.02, 0.2}, {1, 0.1, 0.4},   {2, 0.05, 0.4},  {3, 0.05, 0.4},  {4, 0.03, 0.4}, {5, 0.03, 0.3},
+    {6, 0.1, 0.6},  {7, 0.3, 1.5},   {8, 0.3, 1.2},   {9, 0.1, 0.8},   {10, 0.1, 0.6}, {11, 0.4, 1.6},
+    {12, 0.1, 0.8}, {13, 0.03, 0.3}, {14, 0.02, 0.2}, {15, 0.2, 1.0},  {16, 0.4, 3.0}, {17, 0.6, 2.5},
+    {18, 0.5, 3.0}, {19, 0.3, 2.5},  {20, 0.2, 0.8},  {21, 2.0, 6.0},  {22, 1.0, 5.0}, {23, 0.3, 1.2},
+    {24, 0.1, 0.8}, {25, 0.1, 0.6},  {26, 0.1, 0.8},  {27, 0.15, 0.8}, {28, 0.2, 0.8},
 };
 static_assert(sizeof(kEffects) / sizeof(kEffects[0]) == 29);
 
@@ -163,7 +164,8 @@ TEST(EffectFiles, DecodeWithSensibleLengthLevelAndQuietEnds) {
         peaks.push_back(p);
     }
     // Balanced: no effect is more than about 8 dB louder than another.
-    EXPECT_LT(*std::max_element(peaks.begin(), peaks.end()) / *std::min_element(peaks.begin(), peaks.end()), 2.6f);
+    EXPECT_LT(*std::max_element(peaks.begin(), peaks.end()) / *std::min_element(peaks.begin(), peaks.end()),
+              2.6f);
 }
 
 struct TrackCase {
@@ -173,9 +175,9 @@ struct TrackCase {
 };
 
 constexpr TrackCase kTracks[] = {
-    {0, 1700, 30, 100},  {1, 0, 3, 15},     {2, 2600, 12, 100}, {3, 2900, 30, 100},
-    {4, 4400, 30, 100},  {5, 16400, 30, 100}, {6, 1, 30, 100},    {7, 1, 30, 100},
-    {8, 4500, 30, 100},  {9, 2600, 30, 100}, {10, 1, 30, 100},
+    {0, 1700, 30, 100}, {1, 0, 3, 15},       {2, 2600, 12, 100}, {3, 2900, 30, 100},
+    {4, 4400, 30, 100}, {5, 16400, 30, 100}, {6, 1, 30, 100},    {7, 1, 30, 100},
+    {8, 4500, 30, 100}, {9, 2600, 30, 100},  {10, 1, 30, 100},
 };
 static_assert(sizeof(kTracks) / sizeof(kTracks[0]) == 11);
 
@@ -207,6 +209,8 @@ TEST(MusicFiles, DecodeUnclippedNeverSilentAndLoopCleanly) {
         const int64_t loop = int64_t{t.loop_ms} * d.rate / 1000;
         ASSERT_LT(loop + 5 * d.rate, frames);
         EXPECT_LT(seam_ratio(d, frames, loop, d.rate / 100), 1.5);
+        // The first pass runs into the loop position just as cleanly.
+        EXPECT_LT(seam_ratio(d, loop, loop, std::min<int64_t>(loop, d.rate / 100)), 1.5);
         EXPECT_GT(rms(d, frames - d.rate / 10, frames), 0.02) << "gap before the seam";
         EXPECT_GT(rms(d, loop, loop + d.rate / 10), 0.02) << "gap after the seam";
     }

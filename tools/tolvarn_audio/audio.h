@@ -56,7 +56,7 @@ struct Voice {
     int center = 60;    // chord: pitch the chord tones gather around
     int step = 16;      // chord and drums: pattern steps per whole note
     float tune = 1.0f;  // drums: pitch factor
-    float shift = 0;     // semitones added to every pitch
+    float shift = 0;    // semitones added to every pitch
 };
 
 // One sounding note of a score, in ticks from the start of the song.

@@ -351,6 +351,19 @@ Pcm render_score(const Score& score) {
             render_drum(out, tl, v, n, start);
         }
     }
+    // Notes ringing at the end wrap round to the loop position, so the
+    // first pass would meet them there abruptly. The frames just before the
+    // loop position fade in the song's own last frames, which run on into
+    // the loop position without a step; the intro's notes fade out over
+    // the same frames.
+    if (looping && loop_frame > 0) {
+        const int64_t fade = std::min<int64_t>(tl.fade, loop_frame);
+        for (int64_t j = 0; j < fade; j++) {
+            const float w = static_cast<float>(j) / static_cast<float>(fade);
+            for (int c = 0; c < 2; c++)
+                out.samples[2 * (loop_frame - fade + j) + c] += w * out.samples[2 * (frames - fade + j) + c];
+        }
+    }
     return out;
 }
 
