@@ -321,3 +321,42 @@ TEST_F(Draw, FrontBufferDrawingShowsOnFlush) {
     EXPECT_EQ(At(3, 2), 0x00203040u);  // the back buffer is untouched
     SelectDrawTarget(-2);
 }
+
+TEST_F(Draw, ExtremeArgumentsDrawOnlyInsideTheClip) {
+    // Whatever the numbers, drawing stays inside the clip rectangle (and the
+    // sanitizer build checks that nothing is read or written out of bounds).
+    int image = MakePattern(9, 7);
+    int sub = CreateSubImage(8, 6, 50, 50, image);  // 1 x 1 at the corner
+    const int big = INT32_MAX, small = INT32_MIN;
+    SetClipRect(8, 6, 40, 30);
+    Fill(0);
+    for (int mode = 0; mode <= 2; ++mode) {
+        SetBlendState(mode, 200);
+        for (int handle : {image, sub}) {
+            for (int x : {small, -20, 0, 35, big})
+                for (int y : {small, -20, 0, 25, big}) {
+                    BlitImage(x, y, handle, 0);
+                    BlitImageMirrored(x, y, handle, 1);
+                    // ~v mirrors v about -1/2 without overflow.
+                    BlitImageStretched(x, y, ~x, ~y, handle, 0);
+                    BlitImageStretched(x, y, x / 2 + 20, y / 3 + 10, handle, 1);
+                    DrawRectangle(x, y, ~x, y / 2, PackColor(9, 9, 9), x & 1);
+                    DrawSegment(x, y, ~x, ~y, PackColor(200, 1, 1));
+                    for (double scale : {1e-9, -3.5, 0.25, 1e9})
+                        for (double angle : {0.0, 1.0, -1e6, 1e300})
+                            BlitImageRotated(x, y, scale, angle, handle, 1, (x ^ y) & 1);
+                }
+            BlitImageRotated(20, 20, NAN, 0.0, handle, 1, 0);
+            BlitImageRotated(20, 20, 1.0, INFINITY, handle, 1, 0);
+        }
+    }
+    int inside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (x < 8 || x >= 40 || y < 6 || y >= 30) {
+                ASSERT_EQ(At(x, y), 0u) << x << "," << y;
+            } else {
+                inside += At(x, y) != 0;
+            }
+    EXPECT_EQ(inside, 32 * 24);  // the whole clip rectangle was drawn over
+}
