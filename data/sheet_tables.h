@@ -14,6 +14,30 @@ constexpr int kHold = 0x1fffffff;
 /// Id-word bit of a cut taken without the one-pixel inset.
 constexpr int kNoInset = 0x40000000;
 
+/// A rows x columns grid of equal cells on a sheet: cell (row, column) is
+/// sprite first + row_stride * row + column, cut at (x0 + dx * column,
+/// y0 + dy * row), width x height, with no further inset.
+struct Grid {
+    int first, row_stride, columns, rows;
+    int x0, y0, dx, dy, width, height;
+    int sheet;
+};
+
+/// The fixed grids the game cuts besides the cut table. The loop effects step
+/// every 4 frames through the four frames of each group. Cut-table cells lie
+/// outside the grids except where the game fixes them inside: the empty
+/// sprite, the frame-rate label and the solid patch sit in the first glyph
+/// row, and the fog texture covers loop-effect rows 3..10; the picture
+/// builder draws those over the grid.
+//                                first stride cols rows  x0   y0   dx  dy   w   h sheet
+constexpr Grid kGlyphsLow       = { 512,  16,  16,  4,   1,   1, 16, 16, 14, 14, 0};  // codes 32..95
+constexpr Grid kGlyphsHigh      = { 640,  16,  16,  4,   1,  65, 16, 16, 14, 14, 0};  // codes 160..223
+constexpr Grid kMapTiles        = {3584,  16,  16, 29, 512,   0, 32, 32, 32, 32, 0};
+constexpr Grid kActorFrames     = {1024,   8,   8, 12, 256,   0, 32, 48, 32, 48, 1};
+constexpr Grid kActorFramesWide = {1120,   8,   8,  4, 256, 576, 48, 48, 48, 48, 1};
+constexpr Grid kLoopEffects     = {1536,   8,   8, 16,   1, 513, 32, 32, 30, 30, 0};
+constexpr Grid kSmallPictures   = {2216,   8,   8,  9,   1, 383, 32, 32, 30, 30, 1};
+
 /// Cut table: sheet word, id word (sprite id, kNoInset), x, y, width, height
 /// of the cell. Without kNoInset the sprite is the cell shrunk by one pixel
 /// on every side. A negative sheet word ends the table; a negative x takes

@@ -29,15 +29,7 @@ int sheet(int number) {
     return number >= 0 && number < kSheetCount ? g_sheet_images[number] : -1;
 }
 
-// Cuts a rows x columns grid of equal cells from a sheet; cell (row, column)
-// gets sprite first + row_stride * row + column.
-struct Grid {
-    int first, row_stride, columns, rows;
-    int x0, y0, dx, dy, width, height;
-    int sheet;
-};
-
-void cut_grid(const Grid& g, bool tick_per_row) {
+void cut_grid(const sheet_tables::Grid& g, bool tick_per_row) {
     for (int row = 0; row < g.rows; ++row) {
         for (int column = 0; column < g.columns; ++column) {
             int id = g.first + g.row_stride * row + column;
@@ -94,23 +86,23 @@ void build_sprite_table() {
 
     // Bitmap-font glyphs: codes 32..95 in the grid's rows 0..3, 160..223 in
     // rows 4..7.
-    cut_grid({512, 16, 16, 4, 1, 1, 16, 16, 14, 14, 0}, true);
-    cut_grid({640, 16, 16, 4, 1, 65, 16, 16, 14, 14, 0}, true);
+    cut_grid(sheet_tables::kGlyphsLow, true);
+    cut_grid(sheet_tables::kGlyphsHigh, true);
     cut_table();
     // Map tiles.
-    cut_grid({3584, 16, 16, 29, 512, 0, 32, 32, 32, 32, 0}, false);
+    cut_grid(sheet_tables::kMapTiles, false);
     tick();
     // Actor frames, 32 x 48 and 48 x 48.
-    cut_grid({1024, 8, 8, 12, 256, 0, 32, 48, 32, 48, 1}, false);
-    cut_grid({1120, 8, 8, 4, 256, 576, 48, 48, 48, 48, 1}, false);
+    cut_grid(sheet_tables::kActorFrames, false);
+    cut_grid(sheet_tables::kActorFramesWide, false);
     // Looping effects: each row two loops of four frames, 4 frames a step.
-    cut_grid({1536, 8, 8, 16, 1, 513, 32, 32, 30, 30, 0}, false);
+    cut_grid(sheet_tables::kLoopEffects, false);
     for (int id = 1536; id < 1664; ++id) {
         g_sprite_table[id].next = (id & 3) == 3 ? id - 3 : id + 1;
         g_sprite_table[id].duration = 4;
     }
     tick();
-    cut_grid({2216, 8, 8, 9, 1, 383, 32, 32, 30, 30, 1}, false);
+    cut_grid(sheet_tables::kSmallPictures, false);
     int width, height;
     screen_size(&width, &height);
     g_sprite_table[kSpriteCapture].image = CreateBlankImage(width, height);

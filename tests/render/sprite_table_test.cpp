@@ -150,6 +150,31 @@ TEST(SheetTables, CutsStayOnTheirSheetsAndIdsAreUnique) {
         EXPECT_TRUE(seen[rec[0]]) << "animated sprite " << rec[0] << " has no picture";
         EXPECT_GT(rec[2], 0);
     }
+    // Cells do not overlap, so every picture has its own place on its sheet;
+    // only the rows the game fixes inside a grid may cover grid cells.
+    auto overlap = [](const int* a, int sheet, int x, int y, int w, int h) {
+        return a[0] == sheet && a[2] < x + w && x < a[2] + a[4] && a[3] < y + h && y < a[3] + a[5] &&
+               a[4] > 0 && a[5] > 0 && w > 0 && h > 0;
+    };
+    const sheet_tables::Grid grids[] = {
+        sheet_tables::kGlyphsLow,   sheet_tables::kGlyphsHigh,       sheet_tables::kMapTiles,
+        sheet_tables::kActorFrames, sheet_tables::kActorFramesWide, sheet_tables::kLoopEffects,
+        sheet_tables::kSmallPictures,
+    };
+    for (int i = 0; i < sheet_tables::kCutRecords; ++i) {
+        const int* a = sheet_tables::kCutTable[i];
+        int id = a[1] & 0x3fffffff;
+        for (int j = i + 1; j < sheet_tables::kCutRecords; ++j) {
+            const int* b = sheet_tables::kCutTable[j];
+            EXPECT_FALSE(overlap(a, b[0], b[2], b[3], b[4], b[5]))
+                << id << " and " << (b[1] & 0x3fffffff);
+        }
+        if (id <= kSpriteSolid || id == 960) continue;  // fixed inside a grid
+        for (const auto& g : grids) {
+            int gw = g.dx * (g.columns - 1) + g.width, gh = g.dy * (g.rows - 1) + g.height;
+            EXPECT_FALSE(overlap(a, g.sheet, g.x0, g.y0, gw, gh)) << id << " in grid " << g.first;
+        }
+    }
     for (const auto& d : sheet_tables::kDecorations) {
         EXPECT_TRUE(d.sprite == 0 || seen[d.sprite & 0xffffff]) << "decoration " << d.number;
         EXPECT_TRUE(d.number >= 0 && d.number < sheet_tables::kDecorationCount);
