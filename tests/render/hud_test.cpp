@@ -406,3 +406,100 @@ TEST_F(HudTest, UpdatePassQueuesTheHudOnlyWhileAGameRuns) {
         EXPECT_EQ(numbers().size(), bits ? 1u : 0u) << bits;  // the time
     }
 }
+
+TEST_F(HudTest, WindowSceneBackdropGroundHillsAndClouds) {
+    draw_window_scene(0, 30);
+    // The background sheet, centred, repeated every 1024 pixels from left of
+    // -511 on: at 640 x 480 from x = -704.
+    auto background = with_sprite(208);
+    ASSERT_EQ(background.size(), 2u);
+    EXPECT_EQ(background[0]->x, -704);
+    EXPECT_EQ(background[1]->x, 320);
+    EXPECT_EQ(background[0]->y, 480 / 4 - 136);
+    std::vector<const DrawEntry*> ground;
+    for (const DrawEntry* d : with_sprite(2))
+        if (d->colour == 0x104030FF) ground.push_back(d);
+    ASSERT_EQ(ground.size(), 1u);
+    EXPECT_EQ(std::vector<int>({ground[0]->x, ground[0]->y, ground[0]->x2, ground[0]->y2}),
+              std::vector<int>({0, 264, 640, 480}));
+    // Hills alternate small and dark on layer 13, large and light on 14.
+    auto hills = with_sprite(3142);
+    ASSERT_EQ(hills.size(), 8u);  // x = 0, 96, ... 672
+    for (size_t i = 0; i < hills.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hills[i]->x, 96 * static_cast<int>(i));
+        EXPECT_EQ(hills[i]->y, 464);
+        EXPECT_EQ(hills[i]->scale, i % 2 ? 3000 : 2000);
+        EXPECT_EQ(hills[i]->colour, static_cast<int>(i % 2 ? 0xC0C0C0FFu : 0x808080FFu));
+    }
+
+    // Clouds of the open window from row 360 + h / 4, rows 80 apart, each
+    // row lighter than the one above.
+    auto clouds = with_sprite(198);
+    ASSERT_EQ(clouds.size(), 5u + 4u);  // rows 480 and 560
+    std::vector<int> keys;
+    for (const DrawEntry* d : clouds) keys.push_back(d->key);
+    EXPECT_EQ(keys, std::vector<int>({480, 480, 480, 480, 480, 560, 560, 560, 560}));
+    EXPECT_EQ(clouds[0]->colour, static_cast<int>(0x8080A0FFu));
+    EXPECT_EQ(clouds[5]->colour, static_cast<int>(0x9090B0FFu));
+}
+
+TEST_F(HudTest, CloudRowsSwayAlongTheirWaves) {
+    draw_cloud_rows(0, 0);
+    auto clouds = with_sprite(198);
+    ASSERT_EQ(clouds.size(), 3u * 5u + 3u * 4u);  // rows 120, 200, ... 520
+    struct Cloud {
+        int x, y;
+    } want[] = {
+        {-64, 128}, {128 + 7, 120}, {320 + 6, 120 - 7}, {512 - 1, 120 - 1}, {704 - 7, 120 + 7},  // p = 0 .. 92
+        {32 - 4, 200 + 2},                                                                       // p = 115
+    };
+    for (size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(clouds[i]->x, want[i].x);
+        EXPECT_EQ(clouds[i]->y, want[i].y);
+        EXPECT_EQ(clouds[i]->type, DRAW_ROTATED);
+    }
+    EXPECT_EQ(clouds.back()->colour, static_cast<int>(0xD0D0F0FFu));  // sixth row
+}
+
+TEST_F(HudTest, KeysAndKillChain) {
+    sys_set(SYS_DOOR_KEYS, 0x1000000 | 0x4000000 | 0x8000000 | 0x00ffffff);
+    const int key_x[] = {320 - 31, 320 + 1, 320 + 17};
+    const int key_colour[] = {static_cast<int>(0xFF8080FFu), static_cast<int>(0x80F080FFu),
+                              static_cast<int>(0xFFFF80FFu)};
+    struct Case {
+        int chain, timer;
+        int alpha;  // 0: no chain shown
+    } cases[] = {{5, 0, 0}, {1, 20, 0}, {2, 1, 8}, {4321, 31, 248}, {7, 32, 255}, {7, 2000000000, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chain << " " << c.timer);
+        reset_draw_queue();
+        sys_set(SYS_CHAIN, c.chain);
+        sys_set(SYS_CHAIN_TIMER, c.timer);
+        draw_hud();
+        auto keys = with_sprite(514);
+        ASSERT_EQ(keys.size(), 3u);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(keys[k]->x, key_x[k]);
+            EXPECT_EQ(keys[k]->y, 480 - 56);
+            EXPECT_EQ(keys[k]->colour, key_colour[k]);
+        }
+        auto label = with_sprite(194);
+        std::vector<const DrawEntry*> chain;
+        for (const DrawEntry* d : numbers())
+            if (d->x == 6) chain.push_back(d);
+        if (!c.alpha) {
+            EXPECT_TRUE(label.empty());
+            EXPECT_TRUE(chain.empty());
+            continue;
+        }
+        ASSERT_EQ(label.size(), 1u);
+        ASSERT_EQ(chain.size(), 1u);
+        EXPECT_EQ(chain[0]->value, c.chain);
+        EXPECT_EQ(chain[0]->x2, 4);
+        EXPECT_EQ(chain[0]->angle, 586);
+        EXPECT_EQ(chain[0]->colour, static_cast<int>(0xFFFFFF00u) | c.alpha);
+        EXPECT_EQ(label[0]->colour, static_cast<int>(0xFFFFFF00u) | c.alpha);
+    }
+}
