@@ -37,6 +37,10 @@ constexpr Grid kActorFrames     = {1024,   8,   8, 12, 256,   0, 32, 48, 32, 48,
 constexpr Grid kActorFramesWide = {1120,   8,   8,  4, 256, 576, 48, 48, 48, 48, 1};
 constexpr Grid kLoopEffects     = {1536,   8,   8, 16,   1, 513, 32, 32, 30, 30, 0};
 constexpr Grid kSmallPictures   = {2216,   8,   8,  9,   1, 383, 32, 32, 30, 30, 1};
+/// Every fixed grid, in the order the game cuts them.
+constexpr int kGridCount = 7;
+constexpr Grid kGrids[kGridCount] = {kGlyphsLow, kGlyphsHigh, kMapTiles, kActorFrames,
+                                     kActorFramesWide, kLoopEffects, kSmallPictures};
 
 /// Cut table: sheet word, id word (sprite id, kNoInset), x, y, width, height
 /// of the cell. Without kNoInset the sprite is the cell shrunk by one pixel

@@ -1,0 +1,513 @@
+/** @file art_figures.cpp
+ * Everybody who walks or floats: the player and the second figure, the
+ * leaf people's bodies, legs, feet and heads, pumpkins, generators, the
+ * saucer, doors and switch posts, the giant and the final boss.
+ */
+#include <algorithm>
+#include <cmath>
+
+#include "pictures.h"
+
+namespace pictures {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const Ramp kSkinRamp = {0xd89870, pal::kSkin, 0xffe0c0, 0xfff0e0};
+
+// The player: a child in a cap. dir 0..7 (0 right, 2 down, 4 left, 6 up),
+// frame 0..3 of a walk.
+void player(const Pen& base, int dir, int frame, uint32_t cloth, uint32_t cap) {
+    Pen p = base;
+    if (dir >= 3 && dir <= 5) {
+        p.flip = true;
+        dir = (8 - dir + 4) % 8;  // 3 -> 1, 4 -> 0, 5 -> 7
+    }
+    const float fx = std::cos(dir * kPi / 4), fy = std::sin(dir * kPi / 4);
+    const float cx = p.w / 2.0f;
+    const int step = (frame == 1) - (frame == 3);
+    const float bob = (frame & 1) ? -1 : 0;
+    const bool side = std::fabs(fx) > 0.9f;
+    // Legs.
+    if (side) {
+        rect(p, int(cx - 3 + step * 3), 36, 4, 8, 0x303050);
+        rect(p, int(cx - 1 - step * 3), 36, 4, 8, 0x404068);
+    } else {
+        rect(p, int(cx - 6), 36 + (step > 0 ? -2 : 0), 4, 8, 0x303050);
+        rect(p, int(cx + 2), 36 + (step < 0 ? -2 : 0), 4, 8, 0x303050);
+    }
+    // Body and arms.
+    shaded(p, cx, 30 + bob, 8, 8, ramp(cloth));
+    rect(p, int(cx - 7), int(34 + bob), 14, 2, 0x503020);
+    float swing = step * 3.0f;
+    if (!side) {
+        shaded(p, cx - 9, 30 + bob + swing, 3, 4, kSkinRamp);
+        shaded(p, cx + 9, 30 + bob - swing, 3, 4, kSkinRamp);
+    } else {
+        shaded(p, cx - fx * 2 + swing, 31 + bob, 3, 4, kSkinRamp);
+    }
+    // Head with the cap; the brim points the way the child looks.
+    const float hy = 15 + bob;
+    shaded(p, cx, hy, 10, 10, kSkinRamp);
+    if (fy < -0.5f) {  // seen from behind: hair and the whole cap
+        disc(p, cx, hy + 2, 9, 7, 0x6a3a20);
+    }
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            float dx = x + 0.5f - cx, dy = y + 0.5f - hy;
+            if (dx * dx + dy * dy <= 100 && dy < -1 - dx * fx * 0.3f) p.put(x, y, dy < -7 ? shade(cap, 1.3f) : cap);
+        }
+    disc(p, cx, hy - 10, 2, 2, 0xffffff);  // pompom
+    if (fy > -0.5f) {
+        float bx = cx + fx * 9, by = hy - 1 + fy * 3;
+        disc(p, bx, by, 5 + std::fabs(fx) * 2, 2.2f, shade(cap, 0.7f));
+        // Eyes and cheeks.
+        float ex = cx + fx * 5;
+        float spread = 3.5f * (1 - std::fabs(fx) * 0.55f);
+        float ey = hy + 3 + fy * 1.5f;
+        rect(p, int(ex - spread - 1), int(ey), 2, 3, kInk);
+        if (!side) rect(p, int(ex + spread - 1), int(ey), 2, 3, kInk);
+        else rect(p, int(ex + spread), int(ey), 2, 3, kInk);
+        p.put(int(ex - spread - 2), int(ey + 4), 0xf08080);
+        if (!side) p.put(int(ex + spread + 1), int(ey + 4), 0xf08080);
+    }
+    outline(p);
+}
+
+// The second figure: a round moon-stone companion without its head.
+void companion(const Pen& base, int dir, int frame) {
+    Pen p = base;
+    if (dir >= 3 && dir <= 5) {
+        p.flip = true;
+        dir = (8 - dir + 4) % 8;
+    }
+    const float fx = std::cos(dir * kPi / 4), fy = std::sin(dir * kPi / 4);
+    const float cx = p.w / 2.0f;
+    const int step = (frame == 1) - (frame == 3);
+    rect(p, int(cx - 10 + step * 2), 36, 7, 8, 0x40305a);
+    rect(p, int(cx + 3 - step * 2), 36, 7, 8, 0x40305a);
+    shaded(p, cx, 28, 16, 13, ramp(0x8a68c8));
+    disc(p, cx + fx * 6, 30 + fy * 2, 8, 6, 0xc8b0f0);  // belly toward the eye
+    shaded(p, cx - 17, 27 + step * 2, 4, 5, ramp(0x8a68c8));
+    shaded(p, cx + 17, 27 - step * 2, 4, 5, ramp(0x8a68c8));
+    if (fy < -0.5f) disc(p, cx, 24, 6, 3, 0x5a4098);
+    outline(p);
+}
+
+// A leaf-person body: a leaf with twig arms. facing 0 right, 1 front,
+// 2 left, 3 back; frame 0..3 sways.
+void leaf_body(const Pen& base, int group, int facing, int frame) {
+    static const uint32_t kColours[4] = {pal::kLeaf, 0xe08a28, 0xd04040, 0x7a5ad0};
+    Pen p = base;
+    if (facing == 2) p.flip = true;
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f + 1;
+    const float sway = std::sin(frame * kPi / 2) * 1.5f;
+    const Ramp r = ramp(facing == 3 ? shade(kColours[group], 0.8f) : kColours[group]);
+    const float rx = facing % 2 ? 8.5f : 6.5f;
+    // Twig arms.
+    float arm = frame % 2 ? 2 : -1;
+    line(p, cx - rx, cy, cx - rx - 5, cy - 3 + arm, 2, pal::kBark);
+    line(p, cx + rx, cy, cx + rx + 5, cy - 3 - arm, 2, pal::kBark);
+    shaded(p, cx + sway, cy, rx, 10, r);
+    triangle(p, cx + sway - 4, cy - 8, cx + sway + 4, cy - 8, cx + sway * 2, cy - 15, r.mid);
+    // The vein, down the front or along the side.
+    if (facing == 1) line(p, cx + sway, cy - 12, cx + sway, cy + 8, 1, r.dark);
+    if (facing == 0 || facing == 2) line(p, cx + sway + 3, cy - 8, cx + sway + 3, cy + 7, 1, r.dark);
+    if (facing != 3) {
+        line(p, cx + sway, cy - 2, cx + sway - 4, cy - 6, 1, r.dark);
+        line(p, cx + sway, cy + 2, cx + sway + 4, cy - 2, 1, r.dark);
+    }
+    outline(p);
+}
+
+// Legs (feet = false) or feet of a leaf person; m 0..7 walk, side or front.
+void leaf_legs(const Pen& p, int m, bool front, bool feet) {
+    const float cx = p.w / 2.0f;
+    const float s = std::sin(m * kPi / 4) * 3;
+    if (!feet) {
+        if (front) {
+            line(p, cx - 3, 1, cx - 3, 10 - std::max(s, 0.0f), 2, 0x5a3a1a);
+            line(p, cx + 3, 1, cx + 3, 10 + std::min(s, 0.0f), 2, 0x5a3a1a);
+        } else {
+            line(p, cx, 1, cx + s, 10, 2, 0x5a3a1a);
+            line(p, cx, 1, cx - s, 10, 2, 0x7a5a2a);
+        }
+    } else {
+        if (front) {
+            disc(p, cx - 3, 5 - std::max(s, 0.0f) / 2, 2.5f, 2, 0x3a2a50);
+            disc(p, cx + 3, 5 + std::min(s, 0.0f) / 2, 2.5f, 2, 0x3a2a50);
+        } else {
+            disc(p, cx + s + 1, 5, 3.5f, 2, 0x3a2a50);
+            disc(p, cx - s + 1, 5, 3.5f, 2, 0x4a3a60);
+        }
+    }
+    outline(p);
+}
+
+void face(const Pen& p, float cx, float cy, float spread) {
+    rect(p, int(cx - spread - 1), int(cy), 2, 3, kInk);
+    rect(p, int(cx + spread - 1), int(cy), 2, 3, kInk);
+    line(p, cx - 2, cy + 5, cx + 2, cy + 5, 1, 0x803030);
+}
+
+void flame(const Pen& p, float cx, float cy, int frame, uint32_t outer, uint32_t inner) {
+    float lean = std::sin(frame * kPi / 2) * 2;
+    disc(p, cx, cy + 3, 6, 6, outer);
+    triangle(p, cx - 6, cy + 3, cx + 6, cy + 3, cx + lean, cy - 9 - frame % 2 * 2, outer);
+    disc(p, cx, cy + 4, 3, 3.5f, inner);
+    triangle(p, cx - 3, cy + 4, cx + 3, cy + 4, cx + lean * 0.5f, cy - 3, inner);
+}
+
+// Heads of leaf people and the crowns and hats they wear.
+void head(const Pen& p, int id) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f + 3;
+    if (id >= 2192 && id <= 2195) {  // sprout head, swaying
+        float s = std::sin((id - 2192) * kPi / 2) * 3;
+        line(p, cx, cy - 8, cx + s, cy - 13, 2, pal::kLeafDark);
+        triangle(p, cx + s, cy - 13, cx + s - 8, cy - 15, cx + s - 3, cy - 10, pal::kLeafLight);
+        triangle(p, cx + s, cy - 13, cx + s + 8, cy - 16, cx + s + 3, cy - 10, pal::kLeaf);
+        shaded(p, cx, cy, 9, 8, ramp(0xe8d8a0));
+        face(p, cx, cy - 1, 3.5f);
+    } else if (id == 2196) {  // seed helmet
+        shaded(p, cx, cy, 9, 8, ramp(0xe8d8a0));
+        shaded(p, cx, cy - 4, 10, 7, ramp(0x8a5a30));
+        face(p, cx, cy + 1, 3.5f);
+    } else if (id == 2197) {  // spirit head
+        shaded(p, cx, cy, 10, 10, ramp(0xa8e8ff));
+        disc(p, cx - 4, cy - 1, 2, 3, 0x204080);
+        disc(p, cx + 4, cy - 1, 2, 3, 0x204080);
+    } else if (id == 2198 || id == 2199 || id == 2208 || id == 2209 || id == 2211) {
+        shaded(p, cx, cy + 2, 9, 8, ramp(0xe8d8a0));
+        face(p, cx, cy + 1, 3.5f);
+        if (id == 2198) {  // top hat
+            rect(p, int(cx - 11), int(cy - 6), 22, 3, 0x282838);
+            rect(p, int(cx - 7), int(cy - 16), 14, 11, 0x383850);
+            rect(p, int(cx - 7), int(cy - 9), 14, 2, 0xd04040);
+        } else if (id == 2199) {  // crown
+            rect(p, int(cx - 8), int(cy - 9), 16, 5, pal::kGold);
+            for (int i = 0; i < 3; ++i)
+                triangle(p, cx - 8 + i * 6, cy - 9, cx - 2 + i * 6, cy - 9, cx - 5 + i * 6 + 1, cy - 15, pal::kGold);
+            disc(p, cx, cy - 7, 1.5f, 1.5f, 0xe03060);
+        } else if (id == 2208) {  // straw hat
+            disc(p, cx, cy - 5, 14, 4, 0xe8c060);
+            disc(p, cx, cy - 8, 7, 5, 0xf0d070);
+            rect(p, int(cx - 7), int(cy - 7), 14, 2, 0xc04040);
+        } else if (id == 2209) {  // horned helm
+            shaded(p, cx, cy - 4, 10, 6, ramp(0x909ab0));
+            triangle(p, cx - 9, cy - 6, cx - 5, cy - 7, cx - 13, cy - 15, 0xf0e8d0);
+            triangle(p, cx + 9, cy - 6, cx + 5, cy - 7, cx + 13, cy - 15, 0xf0e8d0);
+        } else {  // tall wizard hat
+            triangle(p, cx - 9, cy - 5, cx + 9, cy - 5, cx + 3, cy - 17, 0x4a3aa0);
+            disc(p, cx, cy - 5, 12, 3, 0x3a2a80);
+            disc(p, cx + 1, cy - 11, 1.5f, 1.5f, pal::kGold);
+        }
+    } else if (id >= 2200 && id <= 2203) {  // floating flame above a pumpkin
+        flame(p, cx, cy, id - 2200, 0xff8020, 0xfff080);
+    } else if (id >= 2204 && id <= 2207) {  // spinning star face
+        float a = (id - 2204) * kPi / 10;
+        for (int i = 0; i < 5; ++i) {
+            float t = a + i * 2 * kPi / 5 - kPi / 2;
+            triangle(p, cx + std::cos(t) * 13, cy + std::sin(t) * 13, cx + std::cos(t + 0.6f) * 6,
+                     cy + std::sin(t + 0.6f) * 6, cx + std::cos(t - 0.6f) * 6, cy + std::sin(t - 0.6f) * 6,
+                     0xf8d040);
+        }
+        shaded(p, cx, cy, 7, 7, ramp(0xf8d040));
+        face(p, cx, cy - 2, 2.5f);
+    } else if (id == 2210) {  // propeller
+        line(p, cx, cy + 2, cx, cy + 10, 2, 0x606070);
+        disc(p, cx - 7, cy, 7, 2.5f, 0xd04040);
+        disc(p, cx + 7, cy, 7, 2.5f, 0x4060d0);
+        disc(p, cx, cy, 2.5f, 2.5f, pal::kGold);
+    } else if (id == 2212 || id == 2213) {  // big heads with ears
+        uint32_t c = id == 2212 ? 0xe8d8a0 : 0xb0e0a0;
+        shaded(p, cx - 11, cy - 4, 4, 6, ramp(c));
+        shaded(p, cx + 11, cy - 4, 4, 6, ramp(c));
+        shaded(p, cx, cy, 12, 11, ramp(c));
+        face(p, cx, cy - 1, 5);
+    } else if (id == 2214) {  // mask
+        shaded(p, cx, cy, 11, 12, ramp(0xf0f0f0));
+        disc(p, cx - 4, cy - 2, 2.5f, 3.5f, kInk);
+        disc(p, cx + 4, cy - 2, 2.5f, 3.5f, kInk);
+        line(p, cx - 5, cy + 6, cx + 5, cy + 6, 1, 0xc03030);
+    } else {  // 2215 golden dome crown
+        shaded(p, cx, cy + 2, 13, 9, ramp(pal::kGold));
+        rect(p, int(cx - 13), int(cy + 4), 26, 3, 0xa07020);
+        for (int i = -2; i <= 2; ++i) disc(p, cx + i * 5, cy - 6 + std::abs(i), 2, 2, pal::kGold);
+        shaded(p, cx, cy, 3.5f, 3.5f, ramp(0xe03060));
+    }
+    outline(p);
+}
+
+}  // namespace
+
+void draw_pumpkin(const Pen& p, float cx, float cy, float r, uint32_t body, float fx, float fy) {
+    const Ramp rr = ramp(body);
+    shaded(p, cx, cy, r, r * 0.85f, rr);
+    for (int i = -1; i <= 1; i += 2) {
+        for (int y = int(cy - r); y < int(cy + r); ++y) {
+            float t = (y + 0.5f - cy) / (r * 0.85f);
+            if (std::fabs(t) > 0.95f) continue;
+            float x = cx + i * r * 0.45f * std::sqrt(1 - t * t);
+            p.put(int(x), y, rr.dark);
+        }
+    }
+    rect(p, int(cx - 1), int(cy - r * 0.85f - 4), 3, 5, pal::kLeafDark);
+    if (fy > -0.35f) {  // the face, turned the way the pumpkin looks
+        float vis = std::min(1.0f, (fy + 0.35f) * 1.5f);
+        float ox = cx + fx * r * 0.4f, oy = cy + fy * r * 0.1f;
+        float spread = r * 0.32f * (0.4f + 0.6f * vis);
+        triangle(p, ox - spread - 2, oy - 2, ox - spread + 2, oy - 2, ox - spread, oy - 6, 0x402010);
+        triangle(p, ox + spread - 2, oy - 2, ox + spread + 2, oy - 2, ox + spread, oy - 6, 0x402010);
+        disc(p, ox, oy + r * 0.35f, r * 0.35f * (0.5f + 0.5f * vis), r * 0.15f, 0x402010);
+        disc(p, ox, oy + r * 0.3f, r * 0.25f * (0.5f + 0.5f * vis), r * 0.06f, 0xffd040);
+    }
+    outline(p);
+}
+
+void draw_leaf_person(const Pen& p, float cx, float ground, float size, uint32_t body) {
+    float s = size / 40;
+    line(p, cx - 3 * s, ground - 10 * s, cx - 4 * s, ground - 2 * s, 2 * s, 0x5a3a1a);
+    line(p, cx + 3 * s, ground - 10 * s, cx + 4 * s, ground - 2 * s, 2 * s, 0x5a3a1a);
+    disc(p, cx - 5 * s, ground - 2 * s, 3 * s, 2 * s, 0x3a2a50);
+    disc(p, cx + 5 * s, ground - 2 * s, 3 * s, 2 * s, 0x3a2a50);
+    line(p, cx - 8 * s, ground - 20 * s, cx - 14 * s, ground - 26 * s, 2 * s, pal::kBark);
+    line(p, cx + 8 * s, ground - 20 * s, cx + 14 * s, ground - 26 * s, 2 * s, pal::kBark);
+    shaded(p, cx, ground - 18 * s, 8 * s, 10 * s, ramp(body));
+    line(p, cx, ground - 28 * s, cx, ground - 10 * s, s, shade(body, 0.6f));
+    shaded(p, cx, ground - 34 * s, 8 * s, 7 * s, ramp(0xe8d8a0));
+    rect(p, int(cx - 4 * s), int(ground - 35 * s), int(2 * s), int(3 * s), kInk);
+    rect(p, int(cx + 2 * s), int(ground - 35 * s), int(2 * s), int(3 * s), kInk);
+    line(p, cx, ground - 41 * s, cx + 2 * s, ground - 46 * s, 2 * s, pal::kLeafDark);
+    triangle(p, cx + 2 * s, ground - 46 * s, cx - 6 * s, ground - 48 * s, cx - 1 * s, ground - 43 * s,
+             pal::kLeafLight);
+    triangle(p, cx + 2 * s, ground - 46 * s, cx + 9 * s, ground - 49 * s, cx + 4 * s, ground - 43 * s, pal::kLeaf);
+}
+
+bool draw_figures(int id, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    if (id >= 1024 && id <= 1119) {  // players 1..3, 8 directions x 4 frames
+        static const uint32_t kCap[3] = {pal::kCap, 0x30b060, 0xe0b020};
+        static const uint32_t kCloth[3] = {pal::kCloth, 0xd07030, 0x8040c0};
+        int n = id - 1024, who = n / 32;
+        player(p, (n % 32) / 4, n % 4, kCloth[who], kCap[who]);
+    } else if (id >= 1120 && id <= 1151) {
+        int n = id - 1120;
+        companion(p, n / 4, n % 4);
+    } else if (id == 1152) {  // ghost, drawn white to be faded
+        disc(p, cx, cy - 4, 10, 11, 0xf0f4ff);
+        for (int i = 0; i < 4; ++i) disc(p, cx - 7.5f + i * 5, cy + 8, 2.6f, 4, 0xf0f4ff);
+        rect(p, int(cx - 10), int(cy - 4), 20, 12, 0xf0f4ff);
+        disc(p, cx - 4, cy - 5, 2, 3, 0x404060);
+        disc(p, cx + 4, cy - 5, 2, 3, 0x404060);
+        disc(p, cx - 3, cy - 19, 1.5f, 1.5f, 0xc8d0e0);
+        triangle(p, cx, cy - 14, cx + 8, cy - 20, cx + 2, cy - 22, 0xd8e0f0);
+        outline(p, 0x8088a8);
+    } else if (id >= 1184 && id <= 1187) {  // companion heads: antenna bobs
+        int f = id - 1184;
+        shaded(p, cx, cy + 3, 12, 10, ramp(0xb090e0));
+        line(p, cx, cy - 6, cx + (f - 1.5f), cy - 12, 1, 0x5a4098);
+        disc(p, cx + (f - 1.5f), cy - 13, 2.5f, 2.5f, f % 2 ? 0xfff080 : 0xffc040);
+        rect(p, int(cx - 6), int(cy + 1), 3, 4, kInk);
+        rect(p, int(cx + 3), int(cy + 1), 3, 4, kInk);
+        outline(p);
+    } else if (id >= 2048 && id <= 2111) {
+        int n = id - 2048;
+        leaf_body(p, n / 16, (n / 4) % 4, n % 4);
+    } else if (id >= 2112 && id <= 2143) {
+        int n = (id - 2112) % 16;
+        leaf_legs(p, n % 8, n >= 8, id >= 2128);
+    } else if (id >= 2192 && id <= 2215) {
+        head(p, id);
+    } else if (id >= 2216 && id <= 2287) {  // pumpkins in 24 facings
+        static const uint32_t kBody[3] = {pal::kPumpkin, 0x70b050, 0x9060c0};
+        int n = id - 2216;
+        float a = (n % 24) * kPi / 12;
+        draw_pumpkin(p, cx, cy + 1, 13, kBody[n / 24], std::cos(a), std::sin(a));
+    } else if (id == 2288 || id == 2292) {  // generator: a hollow stump house
+        bool broken = id == 2292;
+        shaded(p, cx, cy + 12, 26, 10, ramp(0x6a4020));
+        rect(p, int(cx - 24), int(cy - 14), 48, 26, 0x7a4a2a);
+        for (int x = int(cx - 22); x < cx + 22; x += 6) line(p, x, cy - 12, x, cy + 10, 1, 0x5a3418);
+        disc(p, cx, cy - 14, 24, 7, broken ? 0x4a3020 : 0xc89858);
+        ring(p, cx, cy - 14, 14, 12, 0xa07840);
+        disc(p, cx, cy + 6, 7, 9, broken ? 0x2a1a10 : 0x201010);
+        if (broken) {
+            line(p, cx - 20, cy - 10, cx - 6, cy + 8, 2, kInk);
+            line(p, cx + 18, cy - 12, cx + 8, cy + 4, 2, kInk);
+        } else {
+            disc(p, cx, cy + 4, 3, 3, 0xffd040);
+        }
+        outline(p);
+    } else if (id == 2289 || id == 2290) {  // generator top: a leaf bud opening
+        float open = id == 2289 ? 1.0f : 0.5f;
+        for (int i = 0; i < 5; ++i) {
+            float a = -kPi / 2 + (i - 2) * 0.5f * open;
+            triangle(p, cx - 4, cy + 10, cx + 4, cy + 10, cx + std::cos(a) * 26, cy + 10 + std::sin(a) * 26,
+                     i % 2 ? pal::kLeaf : pal::kLeafLight);
+        }
+        shaded(p, cx, cy + 10, 7, 5, ramp(0xf0e060));
+        outline(p);
+    } else if (id == 2291) {  // stump
+        shaded(p, cx, cy + 10, 18, 8, ramp(0x6a4020));
+        rect(p, int(cx - 16), int(cy - 8), 32, 18, 0x7a4a2a);
+        disc(p, cx, cy - 8, 16, 6, 0xd0a060);
+        ring(p, cx, cy - 8, 10, 9, 0xa07840);
+        ring(p, cx, cy - 8, 5, 4, 0xa07840);
+        outline(p);
+    } else if (id == 2293) {  // saucer hull
+        shaded(p, cx, cy + 6, 58, 14, ramp(0x9aa0b8));
+        rect(p, int(cx - 56), int(cy + 6), 112, 2, 0x505a78);
+        shaded(p, cx, cy - 6, 24, 18, ramp(0x80d8ff));
+        for (int i = 0; i < 7; ++i) disc(p, cx - 42 + i * 14, cy + 10, 3, 2.5f, i % 2 ? 0xffe040 : 0xff6060);
+        outline(p);
+    } else if (id == 2294 || id == 2295) {  // beam tip: a glowing cone
+        uint32_t c = id == 2294 ? 0xa0f0ff : 0xfff0a0;
+        for (int y = 0; y < p.h; ++y) {
+            float half = 8 + y * 0.5f;
+            for (int x = 0; x < p.w; ++x)
+                if (std::fabs(x + 0.5f - cx) < half && bayer(x, y) < 1 - y / float(p.h) + 0.2f)
+                    p.put(x, y, mix(0xffffff, c, std::fabs(x + 0.5f - cx) / half));
+        }
+        disc(p, cx, p.h - 8, 8 + p.h * 0.5f, 6, c);
+    } else if (id == 2296) {  // beam link
+        for (int y = int(cy - 4); y < cy + 4; ++y)
+            for (int x = int(cx - 12); x < cx + 12; ++x)
+                if (bayer(x, y) < 0.75f) p.put(x, y, mix(0xffffff, 0x80e0ff, std::fabs(x + 0.5f - cx) / 12));
+    } else if (id >= 2304 && id <= 2321) {
+        static const uint32_t kLock[4] = {0xe04040, 0x4070e0, 0x40c060, 0xe0c040};
+        int n = id - 2304;
+        if (n < 4) {  // closed wooden doors
+            rect(p, 1, 6, p.w - 2, p.h - 8, 0x8a5a30);
+            for (int x = 4; x < p.w - 2; x += 6) line(p, x, 8, x, p.h - 4, 1, 0x6a4020);
+            rect(p, 1, 6, p.w - 2, 3, 0x5a3418);
+            disc(p, cx, cy + 6, 4, 4, kLock[n]);
+            rect(p, int(cx - 1), int(cy + 6), 2, 4, kInk);
+        } else if (n < 8) {  // closed iron gates
+            rect(p, 1, 4, p.w - 2, 4, 0x707890);
+            for (int x = 3; x < p.w - 2; x += 5) rect(p, x, 6, 2, p.h - 8, 0x9098b0);
+            disc(p, cx, 6, 4, 4, kLock[n - 4]);
+        } else if (n < 12) {  // open wooden doors: flat on the floor
+            rect(p, 2, p.h - 22, p.w - 4, 18, 0x6a4020);
+            rect(p, 4, p.h - 20, p.w - 8, 14, 0x8a5a30);
+            disc(p, cx, p.h - 13, 3, 3, kLock[n - 8]);
+        } else if (n < 16) {  // open gates: bars sunk in their slot
+            rect(p, 1, p.h - 12, p.w - 2, 8, 0x303848);
+            for (int x = 3; x < p.w - 2; x += 5) rect(p, x, p.h - 12, 2, 3, 0x9098b0);
+            disc(p, cx, p.h - 8, 3, 3, kLock[n - 12]);
+        } else if (n == 16) {  // switch pressed flat
+            disc(p, cx, p.h - 12, 12, 6, 0x606878);
+            disc(p, cx, p.h - 13, 8, 4, 0x40c060);
+        } else {  // switch post
+            disc(p, cx, p.h - 10, 12, 6, 0x606878);
+            rect(p, int(cx - 3), 18, 6, p.h - 28, 0x9098b0);
+            shaded(p, cx, 16, 8, 8, ramp(0xe04040));
+        }
+        outline(p);
+    } else if (id == 2322) {  // second generator: a moon crystal
+        disc(p, cx, cy + 10, 11, 4, 0x505870);
+        triangle(p, cx - 8, cy + 10, cx + 8, cy + 10, cx, cy - 13, 0x80a0ff);
+        triangle(p, cx - 2, cy + 10, cx + 8, cy + 10, cx, cy - 13, 0x5070d0);
+        line(p, cx - 3, cy + 4, cx - 1, cy - 6, 1, 0xe0f0ff);
+        outline(p);
+    } else if (id == 2323) {  // lantern balloon
+        shaded(p, cx, cy - 2, 10, 12, ramp(0xf06040));
+        rect(p, int(cx - 4), int(cy + 10), 8, 3, pal::kBark);
+        disc(p, cx, cy - 2, 4, 6, 0xfff080);
+        outline(p);
+    } else if ((id >= 2324 && id <= 2346) || id == 2355) {  // the giant: a bark golem
+        const Ramp bark = ramp(0x8a5a34);
+        if (id <= 2327) {  // torso by facing
+            int f = id - 2324;
+            shaded(p, cx, cy, 24, 22, bark);
+            if (f != 3) {
+                disc(p, cx - 8 + (f == 0) * 6 - (f == 2) * 6, cy - 6, 4, 5, 0xffd040);
+                if (f == 1) disc(p, cx + 8, cy - 6, 4, 5, 0xffd040);
+            }
+            for (int i = 0; i < 5; ++i) triangle(p, cx - 20 + i * 10, cy - 18, cx - 14 + i * 10, cy - 18,
+                                                 cx - 17 + i * 10, cy - 28, pal::kLeaf);
+        } else if (id == 2328) {  // hopper: a big leaf frog
+            shaded(p, cx, cy + 6, 22, 16, ramp(pal::kLeaf));
+            shaded(p, cx - 10, cy - 10, 7, 7, ramp(pal::kLeafLight));
+            shaded(p, cx + 10, cy - 10, 7, 7, ramp(pal::kLeafLight));
+            disc(p, cx - 10, cy - 10, 3, 3, kInk);
+            disc(p, cx + 10, cy - 10, 3, 3, kInk);
+            line(p, cx - 10, cy + 8, cx + 10, cy + 8, 2, 0x803030);
+        } else if (id <= 2336) {  // legs stepping
+            int k = id - 2329;
+            float lift = (k % 4) * 3.0f;
+            rect(p, int(cx - 8), int(cy - 24), 16, int(36 - lift), bark.mid);
+            rect(p, int(cx - 8), int(cy - 24), 4, int(36 - lift), bark.dark);
+            shaded(p, cx + 2, cy + 16 - lift, 13, 8, bark);
+        } else if (id <= 2340) {  // arms
+            int k = id - 2337;
+            float a = -0.6f + k * 0.4f;
+            line(p, cx - 16 * std::cos(a), cy - 16 * std::sin(a), cx + 16 * std::cos(a), cy + 16 * std::sin(a), 12,
+                 bark.mid);
+            shaded(p, cx + 18 * std::cos(a), cy + 18 * std::sin(a), 8, 8, bark);
+        } else if (id <= 2346) {  // hurt head: eyes flashing
+            int k = id - 2341;
+            shaded(p, cx, cy, 20, 18, bark);
+            uint32_t eye = k % 2 ? 0xff4040 : 0xffffff;
+            disc(p, cx - 8, cy - 2, 4, 5, eye);
+            disc(p, cx + 8, cy - 2, 4, 5, eye);
+            line(p, cx - 8, cy + 10, cx + 8, cy + 10 - k % 3 * 2, 2, kInk);
+        } else {  // 2355: the whole giant, small
+            shaded(p, cx, cy + 4, 18, 20, bark);
+            shaded(p, cx, cy - 18, 12, 10, bark);
+            disc(p, cx - 5, cy - 19, 2.5f, 3, 0xffd040);
+            disc(p, cx + 5, cy - 19, 2.5f, 3, 0xffd040);
+            rect(p, int(cx - 14), int(cy + 20), 8, 10, bark.mid);
+            rect(p, int(cx + 6), int(cy + 20), 8, 10, bark.mid);
+            for (int i = 0; i < 3; ++i) triangle(p, cx - 12 + i * 8, cy - 26, cx - 6 + i * 8, cy - 26,
+                                                 cx - 9 + i * 8, cy - 31, pal::kLeaf);
+        }
+        outline(p);
+    } else if (id >= 2347 && id <= 2354) {  // the final boss: the pumpkin king
+        const Ramp dark = ramp(0x6a3aa0);
+        switch (id) {
+            case 2347:  // upper body: a great pumpkin chest
+                draw_pumpkin(p, cx, cy, 40, 0xd86a18, 0, 1);
+                break;
+            case 2348:  // lower body: a cloak
+                triangle(p, cx - 40, cy + 40, cx + 40, cy + 40, cx, cy - 40, dark.mid);
+                triangle(p, cx - 40, cy + 40, cx, cy + 40, cx, cy - 40, dark.dark);
+                rect(p, int(cx - 40), int(cy + 34), 80, 6, pal::kGold);
+                break;
+            case 2349:  // claw
+                for (int i = -1; i <= 1; ++i)
+                    triangle(p, cx - 10 + i * 12, cy, cx + 2 + i * 12, cy, cx - 4 + i * 18, cy + 36, 0xf0e8d0);
+                shaded(p, cx, cy - 6, 22, 14, dark);
+                break;
+            case 2350:  // leg
+                rect(p, int(cx - 10), 6, 20, p.h - 12, dark.mid);
+                rect(p, int(cx - 10), 6, 5, p.h - 12, dark.dark);
+                shaded(p, cx, cy, 13, 12, ramp(0xd86a18));
+                break;
+            case 2351:  // shoulder
+                shaded(p, cx, cy, 30, 24, ramp(0xd86a18));
+                for (int i = -1; i <= 1; ++i)
+                    triangle(p, cx - 6 + i * 18, cy - 18, cx + 6 + i * 18, cy - 18, cx + i * 20, cy - 40, 0xf0e8d0);
+                break;
+            case 2352:  // arm segment
+                shaded(p, cx, cy, 16, 16, dark);
+                ring(p, cx, cy, 16, 13, pal::kGold);
+                break;
+            case 2353:  // foot
+                shaded(p, cx, cy + 14, 36, 18, dark);
+                for (int i = -1; i <= 1; ++i) disc(p, cx + i * 22, cy + 28, 7, 5, 0xf0e8d0);
+                break;
+            default:  // 2354 eye
+                shaded(p, cx, cy, 22, 18, ramp(0xfff0a0));
+                disc(p, cx, cy, 10, 14, 0xc02020);
+                disc(p, cx, cy, 3, 9, kInk);
+                disc(p, cx - 6, cy - 6, 3, 3, 0xffffff);
+                break;
+        }
+        outline(p);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pictures

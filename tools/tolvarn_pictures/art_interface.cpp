@@ -1,0 +1,274 @@
+/** @file art_interface.cpp
+ * Window and HUD pieces, menu words, digits, clock and moon icons, curtain
+ * tiles and the bitmap-font glyphs.
+ */
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "pictures.h"
+#include "text.h"
+
+namespace pictures {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Hand-made 4 x 7 digits, one string a row, '#' = ink.
+constexpr int kDigitW = 4, kDigitH = 7;
+constexpr const char* kDigits[10][kDigitH] = {
+    {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."},  // 0
+    {".#..", "##..", ".#..", ".#..", ".#..", ".#..", "###."},  // 1
+    {".##.", "#..#", "...#", "..#.", ".#..", "#...", "####"},  // 2
+    {"###.", "...#", "...#", ".##.", "...#", "...#", "###."},  // 3
+    {"..#.", ".##.", "#.#.", "#.#.", "####", "..#.", "..#."},  // 4
+    {"####", "#...", "###.", "...#", "...#", "#..#", ".##."},  // 5
+    {".##.", "#...", "#...", "###.", "#..#", "#..#", ".##."},  // 6
+    {"####", "...#", "..#.", "..#.", ".#..", ".#..", ".#.."},  // 7
+    {".##.", "#..#", "#..#", ".##.", "#..#", "#..#", ".##."},  // 8
+    {".##.", "#..#", "#..#", ".###", "...#", "...#", ".##."},  // 9
+};
+
+Mask digit_mask(int d, int fx, int fy) {
+    Mask m;
+    m.w = kDigitW;
+    m.h = kDigitH;
+    m.bits.resize(kDigitW * kDigitH);
+    for (int y = 0; y < kDigitH; ++y)
+        for (int x = 0; x < kDigitW; ++x) m.bits[y * kDigitW + x] = kDigits[d][y][x] == '#';
+    return scale_mask(m, fx, fy);
+}
+
+// A clock face; hour 0..11 points the hand, -1 draws only the frame.
+void clock_face(const Pen& p, int hour) {
+    float c = p.w / 2.0f, r = p.w / 2.0f - 1.5f;
+    disc(p, c, c, r, r, pal::kGold);
+    disc(p, c, c, r - 2, r - 2, hour < 0 ? 0x2a2050 : pal::kMoon);
+    for (int i = 0; i < 12; ++i) {
+        float a = i * kPi / 6;
+        p.put(int(c + std::sin(a) * (r - 3.5f)), int(c - std::cos(a) * (r - 3.5f)), pal::kBark);
+    }
+    if (hour >= 0) {
+        float a = hour * kPi / 6;
+        line(p, c, c, c + std::sin(a) * (r - 5), c - std::cos(a) * (r - 5), 2, 0x802020);
+        line(p, c, c, c + std::sin(a * 12) * (r - 3), c - std::cos(a * 12) * (r - 3), 1, kInk);
+        // Day hours are warm, night hours cool.
+        bool night = hour < 3 || hour > 8;
+        disc(p, c, c + r * 0.45f, 2.5f, 2.5f, night ? 0x4050c0 : 0xf06020);
+    } else {
+        ring(p, c, c, r - 2, r - 4, 0x6a5aa0);
+    }
+    outline(p);
+}
+
+// Moon phase 0 new .. 3 full.
+void moon(const Pen& p, int phase) {
+    float c = p.w / 2.0f, r = p.w / 2.0f - 3;
+    disc(p, c, c, r, r, 0x303860);
+    float offset = (3 - phase) * r * 0.7f;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            float dx = x + 0.5f - c, dy = y + 0.5f - c;
+            bool in = dx * dx + dy * dy <= r * r;
+            bool shadow = (dx + offset) * (dx + offset) + dy * dy <= r * r && phase < 3;
+            if (in && (!shadow || phase == 0)) {
+                if (phase == 0) continue;
+                float l = 0.6f - 0.3f * (dx + dy) / r + bayer(x, y) * 0.2f;
+                p.put(x, y, l > 0.6f ? pal::kMoon : 0xe0c870);
+            }
+        }
+    if (phase == 3) {
+        disc(p, c - 3, c + 2, 2.5f, 2, 0xd8c068);
+        disc(p, c + 3, c - 3, 1.5f, 1.5f, 0xd8c068);
+    }
+    outline(p);
+}
+
+void menu_word(const Pen& p, const char* text, uint32_t top, uint32_t bottom) {
+    Mask m = text_mask(text, 24, true);
+    stamp(p, m, (p.w - m.w) / 2, (p.h - m.h) / 2, top, bottom, kInk, 2);
+}
+
+// Frame band across a 64-pixel cell: a golden rail with rivets.
+void rail(const Pen& p, bool horizontal) {
+    for (int i = 0; i < 64; ++i)
+        for (int k = 0; k < 14; ++k) {
+            int across = 25 + k;
+            uint32_t c = k == 0 || k == 13 ? kInk : k < 4 ? 0xffe8a0 : k < 9 ? pal::kGold : 0xa07020;
+            if ((i % 16 == 7) && k > 4 && k < 9) c = 0xfff8e0;
+            horizontal ? p.put(i, across, c) : p.put(across, i, c);
+        }
+}
+
+}  // namespace
+
+void draw_glyph(int code, const Pen& p) {
+    uint32_t unicode = code;
+    if (code >= 161 && code <= 223) unicode = 0xff61 + (code - 161);
+    if (code == 92) unicode = 0xa5;  // the yen sign of code page 932
+    if (code == 32 || code == 160) return;
+    Mask m = glyph_mask(unicode, 12);
+    if (m.w == 0) return;
+    int x = (p.w - m.w) / 2, y = code >= 160 ? (p.h - m.h) / 2 : 12 - m.h;
+    // Punctuation that sits low or high keeps its place on the line.
+    if (code == ',' || code == '.' || code == '_') y = 11 - m.h;
+    if (code == '\'' || code == '"' || code == '^' || code == '`' || code == '-' || code == '=' || code == '*' ||
+        code == '+' || code == '~' || code == ':' || code == ';')
+        y = (p.h - m.h) / 2 - (code == '\'' || code == '"' || code == '^' ? 3 : 0);
+    if (y < 1) y = 1;
+    stamp(p, m, x, y, 0xffffff, 0xd8d8e0, 0x181020, 1);
+}
+
+bool draw_interface(int id, const Pen& p) {
+    if (id == 1) {  // frame-rate label
+        label(p, "FPS", 10, 0xffffff, 0xc0c0d0, false);
+    } else if (id == 2) {
+        fill(p, 0xffffff);
+    } else if (id == 128) {  // window background
+        gradient(p, 0, 0, p.w, p.h, 0x2a3070, 0x121838);
+        for (int y = 0; y < p.h; y += 24)
+            for (int x = (y / 24 % 2) * 12; x < p.w; x += 24) p.put(x, y, 0x4a50a0);
+        rect(p, 0, 0, p.w, 2, 0x6a70c0);
+    } else if (id == 129 || id == 131 || id == 132 || id == 134) {  // HUD icons
+        float c = p.w / 2.0f;
+        if (id == 129) {  // life: a leaf heart
+            disc(p, c - 4, c - 2, 6, 6, 0xe83050);
+            disc(p, c + 4, c - 2, 6, 6, 0xe83050);
+            triangle(p, c - 10, c, c + 10, c, c, c + 11, 0xe83050);
+            disc(p, c - 5, c - 4, 2, 2, 0xffb0c0);
+        } else if (id == 131) {  // attack: a shot
+            line(p, 5, p.h - 6, p.w - 8, 7, 4, 0xffe060);
+            disc(p, p.w - 9, 8, 5, 5, 0xfff8c0);
+        } else if (id == 132) {  // range: target rings
+            ring(p, c, c, 13, 10, 0x50c0ff);
+            ring(p, c, c, 7, 4, 0x50c0ff);
+            disc(p, c, c, 2, 2, 0xffffff);
+        } else {  // guard: a shield
+            disc(p, c, c - 2, 11, 9, 0x60c060);
+            triangle(p, c - 11, c - 2, c + 11, c - 2, c, c + 13, 0x60c060);
+            line(p, c, c - 8, c, c + 9, 2, 0xe0ffe0);
+        }
+        outline(p);
+    } else if (id == 130 || id == 152) {  // life gauge strip and cap
+        gradient(p, 0, 0, p.w, p.h, 0x80ff80, 0x208040);
+        rect(p, 0, 0, p.w, 1, 0xe0ffe0);
+        if (id == 152) rect(p, p.w - 1, 0, 1, p.h, kInk);
+    } else if (id == 133 || id == 215) {  // HUD panel and its piece
+        rect(p, 0, 0, p.w, p.h, kInk);
+        gradient(p, 1, 1, p.w - 2, p.h - 2, 0x404890, 0x1a1e48);
+        rect(p, 1, 1, p.w - 2, 1, 0x8088d0);
+        if (id == 133)
+            for (int x = 6; x < p.w - 4; x += 8) p.put(x, p.h - 4, 0x6068b0);
+    } else if (id >= 144 && id <= 151) {
+        static const char* const kWords[8] = {"NEW GAME", "CONTINUE", "STAGE SELECT", "REPLAY",
+                                              "RANKING",  "MANUAL",   "OPTIONS",      "EXIT"};
+        menu_word(p, kWords[id - 144], 0xfff8d0, 0xf0a030);
+    } else if (id >= 154 && id <= 157) {  // void cells: a starry deep, drawn light to be tinted
+        int ox = (id - 154) % 2 * 32, oy = (id - 154) / 2 * 32;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                float n = tile_noise(float(x + ox), float(y + oy), 64, 7);
+                uint32_t c = mix(0x505870, 0x8890b0, n + bayer(x, y) * 0.2f - 0.1f);
+                if (hash01(x + ox, y + oy, 9) > 0.985f) c = 0xf0f0ff;
+                p.put(x, y, c);
+            }
+    } else if (id == 192) {  // bottom-left icon: a leaf badge
+        disc(p, 15, 15, 13, 13, 0x2a6a30);
+        triangle(p, 8, 22, 22, 6, 16, 18, pal::kLeafLight);
+        triangle(p, 8, 22, 22, 6, 12, 12, pal::kLeaf);
+        line(p, 8, 22, 20, 9, 1, pal::kLeafDark);
+        outline(p);
+    } else if (id == 193) {  // glow ring
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                float d = std::hypot(x + 0.5f - p.w / 2.0f, y + 0.5f - p.h / 2.0f) / (p.w / 2.0f);
+                float v = 1 - std::fabs(d - 0.7f) * 4;
+                if (v + bayer(x, y) * 0.5f > 0.6f) p.put(x, y, mix(0x8080ff, 0xffffff, v));
+            }
+    } else if (id == 194) {
+        menu_word(p, "CHAIN", 0xffffff, 0xff6040);
+    } else if (id == 199) {  // window frame corner, top left: rails meet at a jewel
+        Pen right = p, down = p;
+        for (int i = 32; i < 64; ++i)
+            for (int k = 0; k < 14; ++k) {
+                uint32_t c = k == 0 || k == 13 ? kInk : k < 4 ? 0xffe8a0 : k < 9 ? pal::kGold : 0xa07020;
+                right.put(i, 25 + k, c);
+                down.put(25 + k, i, c);
+            }
+        disc(p, 32, 32, 12, 12, kInk);
+        disc(p, 32, 32, 11, 11, pal::kGold);
+        shaded(p, 32, 32, 7, 7, ramp(0x40a0ff));
+    } else if (id == 200) {
+        rail(p, true);
+    } else if (id == 201) {
+        rail(p, false);
+    } else if (id == 202) {  // title plate
+        plate(p, 16, 12, p.w - 32, p.h - 24, 0x3a3a8a);
+        rect(p, 20, 16, p.w - 40, 2, 0x8a8ae0);
+        disc(p, 16, p.h / 2.0f, 10, 10, pal::kGold);
+        disc(p, p.w - 17, p.h / 2.0f, 10, 10, pal::kGold);
+        outline(p);
+    } else if (id >= 209 && id <= 212) {
+        static const char* const kLabels[4] = {"TIME BONUS", "LIFE BONUS", "ITEM BONUS", "NO MISS"};
+        Mask m = text_mask(kLabels[id - 209], 16, true);
+        stamp(p, m, (p.w - m.w) / 2, (p.h - m.h) / 2, 0xffffff, 0x80e0ff, kInk, 1);
+    } else if (id >= 224 && id <= 231) {  // curtain tiles: a quilt of night motifs
+        static const uint32_t kBase[8] = {0x283070, 0x302868, 0x203860, 0x382858,
+                                          0x283868, 0x302060, 0x203050, 0x383070};
+        int k = id - 224;
+        fill(p, kBase[k]);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if ((x + y + k) % 8 == 0 && bayer(x, y) > 0.5f) p.put(x, y, shade(kBase[k], 1.3f));
+        if (k % 4 == 0) disc(p, 16, 16, 6, 6, pal::kMoon);
+        if (k % 4 == 1) triangle(p, 16, 8, 8, 22, 24, 22, pal::kLeaf);
+        if (k % 4 == 2) disc(p, 16, 17, 7, 6, pal::kPumpkin);
+        if (k % 4 == 3) {
+            line(p, 16, 8, 16, 24, 2, pal::kGold);
+            line(p, 8, 16, 24, 16, 2, pal::kGold);
+        }
+        rect(p, 0, 0, 32, 1, shade(kBase[k], 1.5f));
+        rect(p, 0, 31, 32, 1, shade(kBase[k], 0.6f));
+    } else if (id >= 576 && id <= 585) {  // small digits
+        stamp(p, digit_mask(id - 576, 1, 1), 1, 3, 0xffffff, 0xc8d0ff, kInk, 1);
+    } else if (id >= 586 && id <= 595) {  // large digits
+        stamp(p, digit_mask(id - 586, 3, 4), 1, 1, 0xfffff0, 0xffb030, kInk, 1);
+    } else if (id == 596) {  // stage icon: a flag
+        line(p, 9, 4, 9, 27, 2, pal::kBark);
+        triangle(p, 10, 5, 25, 10, 10, 16, pal::kCap);
+        disc(p, 9, 27, 4, 2, pal::kLeafDark);
+        outline(p);
+    } else if (id >= 597 && id <= 600) {
+        moon(p, id - 597);
+    } else if (id >= 601 && id <= 605) {  // stage numbers on a leaf
+        shaded(p, 15, 15, 13, 13, ramp(pal::kLeaf));
+        Mask m = digit_mask(id - 600, 2, 2);
+        stamp(p, m, (p.w - m.w) / 2, (p.h - m.h) / 2, 0xffffff, 0xffe080, kInk, 1);
+        outline(p);
+    } else if (id == 606 || id == 607) {  // stage caption plate, body and end
+        plate(p, id == 606 ? 1 : -4, 6, id == 606 ? 34 : 30, 18, 0x5050a0);
+        if (id == 606) label(p, "STG", 11, 0xffffff, 0xffd070, true, 0);
+        outline(p);
+    } else if (id >= 608 && id <= 610) {  // result stars: bronze, silver, gold
+        static const uint32_t kMetal[3] = {0xc07840, 0xc8d0e0, 0xf8d040};
+        float c = 15;
+        for (int i = 0; i < 5; ++i) {
+            float a = i * 2 * kPi / 5 - kPi / 2, b = a + kPi / 5, e = a - kPi / 5;
+            triangle(p, c + std::cos(a) * 14, c + std::sin(a) * 14, c + std::cos(b) * 6, c + std::sin(b) * 6,
+                     c + std::cos(e) * 6, c + std::sin(e) * 6, kMetal[id - 608]);
+        }
+        disc(p, c, c, 6.5f, 6.5f, kMetal[id - 608]);
+        disc(p, c - 2, c - 2, 2, 2, 0xffffff);
+        outline(p);
+    } else if (id >= 611 && id <= 622) {
+        clock_face(p, id - 611);
+    } else if (id == 623) {
+        clock_face(p, -1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pictures

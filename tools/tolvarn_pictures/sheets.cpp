@@ -1,0 +1,139 @@
+/** @file sheets.cpp
+ * Laying the pictures out on the four sheets by the game's own cut table
+ * and grids, checking that no used cell is left blank, and the contact
+ * sheet that shows every used sprite with its number.
+ */
+#include "sheets.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "data/sheet_tables.h"
+#include "pictures.h"
+#include "text.h"
+
+namespace pictures {
+
+bool draw_sprite(int id, const Pen& p) {
+    if (id == 203) {
+        draw_title_picture(p);
+        return true;
+    }
+    if (id == 204) {
+        draw_logo(p);
+        return true;
+    }
+    if (id == 208) {
+        draw_title_background(p);
+        return true;
+    }
+    return draw_interface(id, p) || draw_figures(id, p) || draw_world(id, p) || draw_effects(id, p);
+}
+
+std::vector<Cut> used_cuts() {
+    // Later cuts of the same id replace earlier ones, as in the game.
+    std::map<int, Cut> cuts;
+    for (const sheet_tables::Grid& g : sheet_tables::kGrids)
+        for (int row = 0; row < g.rows; ++row)
+            for (int column = 0; column < g.columns; ++column) {
+                int id = g.first + g.row_stride * row + column;
+                cuts[id] = {id, g.sheet, g.x0 + g.dx * column, g.y0 + g.dy * row, g.width, g.height};
+            }
+    for (int r = 0; r < sheet_tables::kCutRecords; ++r) {
+        const int* rec = sheet_tables::kCutTable[r];
+        int id = rec[1] & 0x3fffffff;
+        bool inset = !(rec[1] & sheet_tables::kNoInset);
+        Cut c{id, rec[0] & 0x3fffffff, rec[2], rec[3], rec[4], rec[5]};
+        if (rec[2] < 0) c = {id, c.sheet, 0, 0, kSheetSize, kSheetSize};
+        if (inset && rec[2] >= 0) c = {id, c.sheet, c.x + 1, c.y + 1, c.w - 2, c.h - 2};
+        cuts[id] = c;
+    }
+    std::vector<Cut> out;
+    for (const auto& [id, c] : cuts) out.push_back(c);
+    return out;
+}
+
+bool in_cut_table(int id) {
+    for (int r = 0; r < sheet_tables::kCutRecords; ++r)
+        if ((sheet_tables::kCutTable[r][1] & 0x3fffffff) == id) return true;
+    return false;
+}
+
+bool blank_allowed(int id) {
+    // The empty sprite and the glyphs of the space characters.
+    return id == 0 || id == 480 + 32 || id == 480 + 160;
+}
+
+bool paint_sheets(std::vector<Canvas>& sheets) {
+    sheets.assign(kSheetCount, Canvas(kSheetSize, kSheetSize));
+    // Glyphs first; grids and cut-table pictures that share their pixels
+    // (the frame-rate label, the solid patch, the fog) are drawn over them.
+    for (const sheet_tables::Grid* g : {&sheet_tables::kGlyphsLow, &sheet_tables::kGlyphsHigh})
+        for (int row = 0; row < g->rows; ++row)
+            for (int column = 0; column < g->columns; ++column) {
+                int id = g->first + g->row_stride * row + column;
+                draw_glyph(id - 480, cell(sheets[g->sheet], g->x0 + g->dx * column, g->y0 + g->dy * row,
+                                          g->width, g->height));
+            }
+    bool ok = true;
+    // Grid cells first, then the cut table in its order, so that where they
+    // share pixels the cut table's picture is the one on the sheet (the
+    // fog texture lies over the middle rows of the looping effects).
+    std::vector<Cut> cuts = used_cuts();
+    std::stable_partition(cuts.begin(), cuts.end(), [](const Cut& c) { return !in_cut_table(c.id); });
+    for (const Cut& c : cuts) {
+        if ((c.id >= 512 && c.id < 576) || (c.id >= 640 && c.id < 704) || c.w <= 0 || c.h <= 0) continue;
+        if (c.sheet < 0 || c.sheet >= kSheetCount) continue;
+        if (!draw_sprite(c.id, cell(sheets[c.sheet], c.x, c.y, c.w, c.h))) {
+            std::fprintf(stderr, "no picture for sprite %d\n", c.id);
+            ok = false;
+        }
+    }
+    for (const Cut& c : used_cuts()) {
+        if (blank_allowed(c.id) || c.w <= 0 || c.h <= 0) continue;
+        const Canvas& s = sheets[c.sheet];
+        bool drawn = false;
+        for (int y = c.y; y < c.y + c.h && !drawn; ++y)
+            for (int x = c.x; x < c.x + c.w && !drawn; ++x) drawn = s.pixels[size_t(y) * s.width + x] != kKey;
+        if (!drawn) {
+            std::fprintf(stderr, "sprite %d is blank\n", c.id);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+Canvas contact_sheet(const std::vector<Canvas>& sheets) {
+    constexpr int kBox = 64, kTileW = 72, kTileH = 84, kColumns = 28;
+    std::vector<Cut> cuts = used_cuts();
+    const int rows = (int(cuts.size()) + kColumns - 1) / kColumns;
+    Canvas out(kColumns * kTileW, rows * kTileH, 0x202028);
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        const Cut& c = cuts[i];
+        const int tx = int(i % kColumns) * kTileW, ty = int(i / kColumns) * kTileH;
+        Pen tile = cell(out, tx + 4, ty + 2, kBox, kBox);
+        // Checks show where the sprite is transparent.
+        for (int y = 0; y < kBox; ++y)
+            for (int x = 0; x < kBox; ++x) tile.put(x, y, ((x / 8 + y / 8) & 1) ? 0x50505c : 0x40404a);
+        if (c.w > 0 && c.h > 0) {
+            // Whole-number shrink of large sprites, nearest pixel.
+            const int shrink = std::max({1, (c.w + kBox - 1) / kBox, (c.h + kBox - 1) / kBox});
+            const int w = c.w / shrink, h = c.h / shrink, ox = (kBox - w) / 2, oy = (kBox - h) / 2;
+            const Canvas& s = sheets[c.sheet];
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    uint32_t px = s.pixels[size_t(c.y + y * shrink) * s.width + c.x + x * shrink];
+                    if (px != kKey) tile.put(ox + x, oy + y, px);
+                }
+        }
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", c.id);
+        Pen caption = cell(out, tx, ty + kBox + 3, kTileW, kTileH - kBox - 3);
+        Mask m = text_mask(number, 12, false);
+        stamp(caption, m, (caption.w - m.w) / 2, 1, 0xffffff, 0xffffff, 0, 0);
+    }
+    return out;
+}
+
+}  // namespace pictures
