@@ -71,11 +71,23 @@ void MakeArchiveKey(const char* text, uint8_t key[kArchiveKeySize]) {
 }
 
 void ApplyArchiveKey(uint8_t* bytes, size_t count, uint64_t offset, const uint8_t key[kArchiveKeySize]) {
+    // The key repeated from the first byte's key position, 48 bytes long
+    // (a multiple of 12 and of 8), XOR-ed a word at a time.
+    constexpr size_t kSpan = 4 * kArchiveKeySize;
+    uint8_t pattern[kSpan];
     size_t k = static_cast<size_t>(offset % kArchiveKeySize);
-    for (size_t i = 0; i < count; ++i) {
-        bytes[i] ^= key[k];
-        if (++k == kArchiveKeySize) k = 0;
+    for (size_t i = 0; i < kSpan; ++i) pattern[i] = key[(k + i) % kArchiveKeySize];
+    size_t i = 0;
+    for (; i + kSpan <= count; i += kSpan) {
+        for (size_t w = 0; w < kSpan; w += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, bytes + i + w, 8);
+            std::memcpy(&b, pattern + w, 8);
+            a ^= b;
+            std::memcpy(bytes + i + w, &a, 8);
+        }
     }
+    for (size_t j = 0; i < count; ++i, ++j) bytes[i] ^= pattern[j];
 }
 
 bool ParseArchiveHeader(const uint8_t raw[kArchiveHeaderSize], ArchiveHeader* out) {

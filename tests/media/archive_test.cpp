@@ -34,6 +34,13 @@ TEST(ArchiveKey, IsTheKeyTextRepeatedAndTransformedByteByByte) {
     ApplyArchiveKey(bytes, 2, 13, key.data());
     EXPECT_EQ(bytes[0], key[1]);
     EXPECT_EQ(bytes[1], key[2]);
+    // Long runs at every starting position: byte i gets key[(offset + i) % 12].
+    for (uint64_t offset : {0, 5, 11, 12, 1000003}) {
+        std::vector<uint8_t> run(203, 0x3C);
+        ApplyArchiveKey(run.data(), run.size(), offset, key.data());
+        for (size_t i = 0; i < run.size(); ++i)
+            ASSERT_EQ(run[i], 0x3C ^ key[(offset + i) % 12]) << offset << " " << i;
+    }
 }
 
 TEST(ArchiveSearchName, UpperCasesAsciiAndKeepsTwoByteCharacters) {
