@@ -117,12 +117,13 @@ void draw_glyph(int code, const Pen& p) {
         code == '+' || code == '~' || code == ':' || code == ';')
         y = (p.h - m.h) / 2 - (code == '\'' || code == '"' || code == '^' ? 3 : 0);
     if (y < 1) y = 1;
-    stamp(p, m, x, y, 0xffffff, 0xd8d8e0, 0x181020, 1);
+    stamp(p, m, x, y, 0xffffff, 0xffffff, 0x181020, 1);
 }
 
 bool draw_interface(int id, const Pen& p) {
     if (id == 1) {  // frame-rate label
-        label(p, "FPS", 10, 0xffffff, 0xc0c0d0, false);
+        rect(p, 0, 1, p.w, p.h - 2, 0x202448);
+        label(p, "FPS", 10, 0xffffff, 0xffffff, false);
     } else if (id == 2) {
         fill(p, 0xffffff);
     } else if (id == 128) {  // window background

@@ -55,11 +55,31 @@ void draw_night_scene(const Pen& p, int seed, bool moon) {
 }
 
 void draw_title_background(const Pen& p) {
-    draw_night_scene(p, 3, true);
+    // The title shows this sheet centred a quarter of the screen down less
+    // 136 pixels, and covers it from row 792 down with its ground colour:
+    // the band that shows on any screen lies between rows 380 and 792.
+    constexpr int kGroundRow = 792;
+    gradient(p, 0, 0, p.w, kGroundRow, 0x05071a, 0x3a3a80);
+    for (int y = 0; y < kGroundRow; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            float h = hash01(x, y, 3);
+            if (h > 0.9975f) p.put(x, y, h > 0.9993f ? 0xffffff : 0xa0a8e0);
+        }
+    moon_disc(p, p.w * 0.74f, 590, 46);
+    static const uint32_t kLayers[2] = {0x2a2a60, 0x1a3a48};
+    for (int layer = 0; layer < 2; ++layer) {
+        float base = kGroundRow - 40 + layer * 40;
+        for (int x = 0; x < p.w; ++x) {
+            int top = int(base - (ridge(float(x), p.w, 3 + layer) * 0.5f + 0.5f) * (90 - layer * 40));
+            for (int y = std::max(top, 0); y < kGroundRow; ++y)
+                p.put(x, y, y == top ? shade(kLayers[layer], 1.4f) : kLayers[layer]);
+        }
+    }
+    rect(p, 0, kGroundRow, p.w, p.h - kGroundRow, 0x104030);
     // Distant glowing windows of the leaf village.
     for (int i = 0; i < 12; ++i) {
-        int x = int(hash01(i, 1, 5) * p.w), y = int(p.h * 0.8f + hash01(i, 2, 5) * p.h * 0.05f);
-        rect(whole(*p.canvas), x, y, 3, 3, 0xffd060);
+        int x = int(hash01(i, 1, 5) * p.w), y = kGroundRow - 6 - int(hash01(i, 2, 5) * 20);
+        rect(p, x, y, 2, 2, 0xffd060);
     }
 }
 

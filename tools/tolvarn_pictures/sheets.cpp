@@ -117,13 +117,15 @@ Canvas contact_sheet(const std::vector<Canvas>& sheets) {
         for (int y = 0; y < kBox; ++y)
             for (int x = 0; x < kBox; ++x) tile.put(x, y, ((x / 8 + y / 8) & 1) ? 0x50505c : 0x40404a);
         if (c.w > 0 && c.h > 0) {
-            // Whole-number shrink of large sprites, nearest pixel.
+            // Whole-number shrink of large sprites and zoom of small ones,
+            // nearest pixel.
             const int shrink = std::max({1, (c.w + kBox - 1) / kBox, (c.h + kBox - 1) / kBox});
-            const int w = c.w / shrink, h = c.h / shrink, ox = (kBox - w) / 2, oy = (kBox - h) / 2;
+            const int zoom = shrink > 1 ? 1 : std::max(1, std::min(kBox / c.w, kBox / c.h));
+            const int w = c.w * zoom / shrink, h = c.h * zoom / shrink, ox = (kBox - w) / 2, oy = (kBox - h) / 2;
             const Canvas& s = sheets[c.sheet];
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
-                    uint32_t px = s.pixels[size_t(c.y + y * shrink) * s.width + c.x + x * shrink];
+                    uint32_t px = s.pixels[size_t(c.y + y * shrink / zoom) * s.width + c.x + x * shrink / zoom];
                     if (px != kKey) tile.put(ox + x, oy + y, px);
                 }
         }

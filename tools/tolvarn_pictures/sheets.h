@@ -28,7 +28,8 @@ bool blank_allowed(int id);
 /// Paints the four sheets. False (with messages on stderr) when a used
 /// sprite has no painter or stays blank.
 bool paint_sheets(std::vector<Canvas>& sheets);
-/// Every used sprite, shrunk to fit a 64-pixel box, with its number.
+/// Every used sprite, scaled by a whole factor to fit a 64-pixel box, with
+/// its number.
 Canvas contact_sheet(const std::vector<Canvas>& sheets);
 
 }  // namespace pictures
