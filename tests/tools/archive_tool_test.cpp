@@ -2,6 +2,7 @@
 // the game's own reader, and the pack, list and extract commands.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "media/archive_format.h"
@@ -187,4 +188,28 @@ TEST_F(ArchiveRoundTrip, ToolRefusesBadUsageClashingNamesAndUnsafeMembers) {
     EXPECT_EQ(run_tool({"extract", at("evil.dat"), at("x/y"), "--no-key"}), 1);
     struct stat st;
     EXPECT_NE(stat(at("x").c_str(), &st), 0);
+}
+
+TEST_F(ArchiveRoundTrip, TheBuiltDataSetPackedWholeReadsBackByteForByte) {
+    // The game's own data set, shipped as one archive standing in for dat.
+    ASSERT_EQ(run_tool({"pack", TOLVARN_DAT_DIR, at("dat.dat")}), 0);
+    ArchiveNode tree;
+    std::string error;
+    ASSERT_TRUE(ReadDirectoryTree(TOLVARN_DAT_DIR, &tree, &error)) << error;
+    int files = 0;
+    std::function<void(const ArchiveNode&, const std::string&)> check = [&](const ArchiveNode& n,
+                                                                             const std::string& rel) {
+        for (const ArchiveNode& c : n.children) {
+            if (c.is_directory) {
+                check(c, rel + c.name + "/");
+                continue;
+            }
+            std::string got;
+            ASSERT_TRUE(read_data(game("dat/" + rel + c.name), &got)) << rel + c.name;
+            EXPECT_TRUE(got == std::string(c.data.begin(), c.data.end())) << rel + c.name;
+            ++files;
+        }
+    };
+    check(tree, "");
+    EXPECT_GT(files, 0);
 }

@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kMaxHashBits = 16;
 constexpr uint32_t kWindow = 1u << 20;  ///< how far back matches are searched
-constexpr int kMaxChain = 48;           ///< candidates tried per position
+constexpr int kMaxChain = 16;           ///< candidates tried per position
+constexpr size_t kGoodMatch = 256;      ///< a match this long ends the search
 constexpr size_t kMinMatch = 4;
 constexpr size_t kMaxMatch = 8191 + 4;  ///< 13 bits of length, plus 4
 constexpr uint32_t kNone = 0xFFFFFFFFu;
@@ -93,6 +94,7 @@ std::vector<uint8_t> PackArchiveData(const uint8_t* data, size_t size) {
         head[h] = static_cast<uint32_t>(pos);
     };
     size_t i = 0;
+    size_t misses = 0;  // searches in a row that found no match
     while (i < size) {
         size_t best = 0, best_distance = 0;
         if (i + kMinMatch <= size) {
@@ -107,7 +109,7 @@ std::vector<uint8_t> PackArchiveData(const uint8_t* data, size_t size) {
                     if (n > best) {
                         best = n;
                         best_distance = distance;
-                        if (n == limit) break;
+                        if (n == limit || n >= kGoodMatch) break;
                     }
                 }
                 uint32_t next = prev[candidate & mask];
@@ -120,11 +122,17 @@ std::vector<uint8_t> PackArchiveData(const uint8_t* data, size_t size) {
             put_match(out, code, best, best_distance);
             for (size_t k = 0; k < best; ++k) insert(i + k);
             i += best;
-        } else {
+            misses = 0;
+            continue;
+        }
+        // Data that keeps finding nothing (already compressed pictures and
+        // music) is searched at ever wider steps, the bytes between going
+        // out as literals.
+        size_t step = 1 + (++misses >> 5);
+        insert(i);
+        for (size_t end = std::min(size, i + step); i < end; ++i) {
             out.push_back(data[i]);
             if (data[i] == code) out.push_back(code);
-            insert(i);
-            ++i;
         }
     }
     set32(out, 0, static_cast<uint32_t>(size));
