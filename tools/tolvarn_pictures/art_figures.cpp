@@ -14,6 +14,8 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 const Ramp kSkinRamp = {0xd89870, pal::kSkin, 0xffe0c0, 0xfff0e0};
+// Leaf people's faces: pale wood.
+const Ramp kFaceRamp = {0xc0a878, 0xe8d8a0, 0xf8f0c8, 0xfffbe8};
 
 // The player: a child in a cap. dir 0..7 (0 right, 2 down, 4 left, 6 up),
 // frame 0..3 of a walk.
@@ -126,11 +128,11 @@ void leaf_legs(const Pen& p, int m, bool front, bool feet) {
     const float s = std::sin(m * kPi / 4) * 3;
     if (!feet) {
         if (front) {
-            line(p, cx - 3, 1, cx - 3, 10 - std::max(s, 0.0f), 2, 0x5a3a1a);
-            line(p, cx + 3, 1, cx + 3, 10 + std::min(s, 0.0f), 2, 0x5a3a1a);
+            line(p, cx - 3, 3, cx - 3, 13 - std::max(s, 0.0f), 2, 0x5a3a1a);
+            line(p, cx + 3, 3, cx + 3, 13 + std::min(s, 0.0f), 2, 0x5a3a1a);
         } else {
-            line(p, cx, 1, cx + s, 10, 2, 0x5a3a1a);
-            line(p, cx, 1, cx - s, 10, 2, 0x7a5a2a);
+            line(p, cx, 3, cx + s, 13, 2, 0x5a3a1a);
+            line(p, cx, 3, cx - s, 13, 2, 0x7a5a2a);
         }
     } else {
         if (front) {
@@ -166,10 +168,10 @@ void head(const Pen& p, int id) {
         line(p, cx, cy - 8, cx + s, cy - 13, 2, pal::kLeafDark);
         triangle(p, cx + s, cy - 13, cx + s - 8, cy - 15, cx + s - 3, cy - 10, pal::kLeafLight);
         triangle(p, cx + s, cy - 13, cx + s + 8, cy - 16, cx + s + 3, cy - 10, pal::kLeaf);
-        shaded(p, cx, cy, 9, 8, ramp(0xe8d8a0));
+        shaded(p, cx, cy, 9, 8, kFaceRamp);
         face(p, cx, cy - 1, 3.5f);
     } else if (id == 2196) {  // seed helmet
-        shaded(p, cx, cy, 9, 8, ramp(0xe8d8a0));
+        shaded(p, cx, cy, 9, 8, kFaceRamp);
         shaded(p, cx, cy - 4, 10, 7, ramp(0x8a5a30));
         face(p, cx, cy + 1, 3.5f);
     } else if (id == 2197) {  // spirit head
@@ -177,7 +179,7 @@ void head(const Pen& p, int id) {
         disc(p, cx - 4, cy - 1, 2, 3, 0x204080);
         disc(p, cx + 4, cy - 1, 2, 3, 0x204080);
     } else if (id == 2198 || id == 2199 || id == 2208 || id == 2209 || id == 2211) {
-        shaded(p, cx, cy + 2, 9, 8, ramp(0xe8d8a0));
+        shaded(p, cx, cy + 2, 9, 8, kFaceRamp);
         face(p, cx, cy + 1, 3.5f);
         if (id == 2198) {  // top hat
             rect(p, int(cx - 11), int(cy - 6), 22, 3, 0x282838);
@@ -274,7 +276,7 @@ void draw_leaf_person(const Pen& p, float cx, float ground, float size, uint32_t
     line(p, cx + 8 * s, ground - 20 * s, cx + 14 * s, ground - 26 * s, 2 * s, pal::kBark);
     shaded(p, cx, ground - 18 * s, 8 * s, 10 * s, ramp(body));
     line(p, cx, ground - 28 * s, cx, ground - 10 * s, s, shade(body, 0.6f));
-    shaded(p, cx, ground - 34 * s, 8 * s, 7 * s, ramp(0xe8d8a0));
+    shaded(p, cx, ground - 34 * s, 8 * s, 7 * s, kFaceRamp);
     rect(p, int(cx - 4 * s), int(ground - 35 * s), int(2 * s), int(3 * s), kInk);
     rect(p, int(cx + 2 * s), int(ground - 35 * s), int(2 * s), int(3 * s), kInk);
     line(p, cx, ground - 41 * s, cx + 2 * s, ground - 46 * s, 2 * s, pal::kLeafDark);
