@@ -61,7 +61,7 @@ void player(const Pen& base, int dir, int frame, uint32_t cloth, uint32_t cap) {
         }
     disc(p, cx, hy - 10, 2, 2, 0xffffff);  // pompom
     if (fy > -0.5f) {
-        float bx = cx + fx * 9, by = hy - 1 + fy * 3;
+        float bx = cx + fx * 9, by = hy - 2.5f + fy * 1.5f;
         disc(p, bx, by, 5 + std::fabs(fx) * 2, 2.2f, shade(cap, 0.7f));
         // Eyes and cheeks.
         float ex = cx + fx * 5;
