@@ -18,7 +18,9 @@ constexpr float kPi = 3.14159265f;
 void ground(const Pen& p, int g, uint32_t base, uint32_t speck, float density) {
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
-            float n = tile_noise(float(x), float(y), 32, g);
+            // One noise per material, so neighbouring tiles of it meet
+            // without a seam; the specks vary per tile.
+            float n = tile_noise(float(x), float(y), 32, int(base & 0xffff));
             uint32_t c = mix(shade(base, 0.92f), shade(base, 1.08f), n + (bayer(x, y) - 0.5f) * 0.3f);
             if (hash01(x, y, g * 7 + 1) < density) c = speck;
             p.put(x, y, c);
@@ -88,10 +90,14 @@ static void tile(const Pen& p, int g) {
         }
     } else if (g < 48) {  // dirt paths; low bits put grass on the edges
         ground(p, g, 0xb08a58, 0x8a6a40, 0.06f);
-        if (v & 1) rect(p, 0, 0, 32, 3, 0x4a9a3a);
-        if (v & 2) rect(p, 0, 29, 32, 3, 0x4a9a3a);
-        if (v & 4) rect(p, 0, 0, 3, 32, 0x4a9a3a);
-        if (v & 8) rect(p, 29, 0, 3, 32, 0x4a9a3a);
+        // Grass creeping over the edges the low bits name, raggedly.
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                int reach = 2 + int(hash01(x + y, v, 13) * 3);
+                bool grass = ((v & 1) && y < reach) || ((v & 2) && y >= 32 - reach) || ((v & 4) && x < reach) ||
+                             ((v & 8) && x >= 32 - reach);
+                if (grass) p.put(x, y, bayer(x, y) < 0.3f ? 0x5ab04a : 0x4a9a3a);
+            }
     } else if (g < 64) {
         ground(p, g, 0xe8d090, 0xc8a868, 0.05f);
         if (v % 4 == 1) disc(p, 10 + v, 20, 3, 2, 0xf8f0e0);  // shell
