@@ -159,8 +159,17 @@ bool draw_interface(int id, const Pen& p) {
         rect(p, 0, 0, p.w, p.h, kInk);
         gradient(p, 1, 1, p.w - 2, p.h - 2, 0x404890, 0x1a1e48);
         rect(p, 1, 1, p.w - 2, 1, 0x8088d0);
-        if (id == 133)
-            for (int x = 6; x < p.w - 4; x += 8) p.put(x, p.h - 4, 0x6068b0);
+        if (id == 133) {
+            // The life gauge's trough (the gauge is drawn from x 22, y 5) and
+            // a leaf beside the lives digit.
+            rect(p, 20, 3, 104, 10, kInk);
+            rect(p, 21, 4, 102, 8, 0x0c0e24);
+            rect(p, 21, 11, 102, 1, 0x3a4080);
+            triangle(p, 2, 10, 7, 4, 6, 11, pal::kLeafLight);
+            triangle(p, 2, 10, 7, 4, 3, 6, pal::kLeaf);
+        } else {
+            rect(p, 1, p.h - 2, p.w - 2, 1, 0x0c0e24);
+        }
     } else if (id >= 144 && id <= 151) {
         static const char* const kWords[8] = {"NEW GAME", "CONTINUE", "STAGE SELECT", "REPLAY",
                                               "RANKING",  "MANUAL",   "OPTIONS",      "EXIT"};
