@@ -57,6 +57,7 @@ struct Voice {
     int step = 16;      // chord and drums: pattern steps per whole note
     float tune = 1.0f;  // drums: pitch factor
     float shift = 0;    // semitones added to every pitch
+    float room = -1;    // part sent to the room's echo; below 0: the kind's usual part
 };
 
 // One sounding note of a score, in ticks from the start of the song.
@@ -82,9 +83,10 @@ struct Score {
 // naming the line on any error; never reads or allocates without bound.
 bool parse_score(std::string_view text, Score& out, std::string& error);
 
-// Renders a score in stereo. A looping score gives exactly the loop
-// position, then one pass of the looping part whose ringing notes wrap
-// round to the loop position, so that the end runs on into it.
+// Renders a score in stereo, with the echo of a small room. A looping
+// score gives exactly the loop position, then one pass of the looping part
+// whose ringing notes and echo wrap round to the loop position, so that
+// the end runs on into it.
 Pcm render_score(const Score& score);
 
 // Renders effect n (0..kEffectCount-1) in mono. Effects whose design is a

@@ -200,13 +200,16 @@ Pcm render_effect(int n, std::string_view score_text) {
         for (const Layer& l : kLayers)
             if (l.effect == n) render_layer(pcm, l);
     }
-    // Trailing near-silence (rests at the end of a jingle) is dropped; a
-    // little true silence after the sound lets it end at rest.
+    // Trailing near-silence (rests at the end of a jingle, the last of its
+    // echo, 60 dB down) is dropped with a short fade; a little true silence
+    // after the sound lets it end at rest.
     float loudest = 0;
     for (float v : pcm.samples) loudest = std::max(loudest, std::fabs(v));
     size_t end = pcm.samples.size();
-    while (end > 0 && std::fabs(pcm.samples[end - 1]) <= loudest * 1e-4f) end--;
+    while (end > 0 && std::fabs(pcm.samples[end - 1]) <= loudest * 1e-3f) end--;
     pcm.samples.resize(end);
+    const size_t fade = std::min<size_t>(end, kSampleRate / 200);
+    for (size_t i = 0; i < fade; i++) pcm.samples[end - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     pcm.samples.resize(pcm.samples.size() + kSampleRate / 200, 0.0f);
     normalize(pcm, 1.0f, kPeak[n]);
     return pcm;

@@ -16,7 +16,8 @@
  *                      vib (cents), vibrate (Hz), vibdelay (s), lp (Hz),
  *                      gate, echo, echobeats, oct, center (MIDI note),
  *                      step (pattern steps per whole note), tune (drum
- *                      pitch), shift (semitones added to every note).
+ *                      pitch), shift (semitones added to every note),
+ *                      room (part sent to the room's echo, 0..1).
  *   section NAME BEATS starts a section; the lines below it, up to the next
  *                      section or play line, belong to it (a voice's
  *                      further lines continue its first):
@@ -211,6 +212,7 @@ constexpr Param kParams[] = {
     {"echobeats", &Voice::echo_beats, 0.125f, 4.0f},
     {"tune", &Voice::tune, 0.25f, 4.0f},
     {"shift", &Voice::shift, -36.0f, 36.0f},
+    {"room", &Voice::room, 0.0f, 1.0f},
 };
 
 bool parse_voice(Parser& p, const std::vector<std::string_view>& w) {

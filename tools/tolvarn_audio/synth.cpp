@@ -65,6 +65,76 @@ struct Timeline {
     }
 };
 
+// Where rendered notes go: the stereo mix, and the mono send to the room.
+struct Bus {
+    Pcm& out;
+    std::vector<float>& room;
+    void add(int64_t at, float s, float left, float right, float send) {
+        out.samples[2 * at] += s * left;
+        out.samples[2 * at + 1] += s * right;
+        room[at] += s * send;
+    }
+};
+
+// The part of a voice sent to the room: tones more, drums a touch.
+float room_send(const Voice& v) {
+    if (v.room >= 0) return v.room;
+    return v.kind == VoiceKind::notes || v.kind == VoiceKind::chord ? 0.22f : 0.06f;
+}
+
+// A small room (four damped combs and two all-passes a side, after the
+// well-known public-domain design): a mono send in, a wide stereo echo out.
+class Room {
+public:
+    Room() {
+        static constexpr int kCombSize[kCombs] = {1116, 1188, 1277, 1356};
+        static constexpr int kPassSize[kPasses] = {556, 441};
+        for (int c = 0; c < 2; c++) {
+            for (int k = 0; k < kCombs; k++) comb_[c][k].buf.assign(kCombSize[k] + 23 * c, 0.0f);
+            for (int k = 0; k < kPasses; k++) pass_[c][k].buf.assign(kPassSize[k] + 23 * c, 0.0f);
+        }
+    }
+    void run(float in, float& left, float& right) {
+        float out[2];
+        for (int c = 0; c < 2; c++) {
+            float acc = 0;
+            for (Comb& comb : comb_[c]) acc += comb.run(in * 0.03f);
+            for (Pass& pass : pass_[c]) acc = pass.run(acc);
+            out[c] = acc * 4.5f;
+        }
+        left = out[0];
+        right = out[1];
+    }
+
+private:
+    static constexpr int kCombs = 4;
+    static constexpr int kPasses = 2;
+    struct Comb {
+        std::vector<float> buf;
+        size_t i = 0;
+        float store = 0;
+        float run(float x) {
+            const float y = buf[i];
+            store = y * 0.7f + store * 0.3f;  // damping: the echo darkens as it fades
+            buf[i] = x + store * 0.8f;
+            if (++i == buf.size()) i = 0;
+            return y;
+        }
+    };
+    struct Pass {
+        std::vector<float> buf;
+        size_t i = 0;
+        float run(float x) {
+            const float b = buf[i];
+            buf[i] = x + b * 0.5f;
+            if (++i == buf.size()) i = 0;
+            return b - x;
+        }
+    };
+    Comb comb_[2][kCombs];
+    Pass pass_[2][kPasses];
+};
+
 void pan_gains(float pan, float& left, float& right) {
     pan = std::clamp(pan, -1.0f, 1.0f);
     const double angle = (pan + 1.0) * kPi / 4.0;
@@ -72,7 +142,7 @@ void pan_gains(float pan, float& left, float& right) {
     right = static_cast<float>(std::sin(angle) * std::sqrt(2.0));
 }
 
-void render_tone(Pcm& out, const Timeline& tl, const Voice& v, const Note& n, int64_t start, int64_t hold) {
+void render_tone(Bus& bus, const Timeline& tl, const Voice& v, const Note& n, int64_t start, int64_t hold) {
     const double rate = kSampleRate;
     const int64_t attack = std::max<int64_t>(static_cast<int64_t>(v.attack * rate), 88);
     const int64_t release = std::max<int64_t>(static_cast<int64_t>(v.release * rate), 88);
@@ -82,6 +152,7 @@ void render_tone(Pcm& out, const Timeline& tl, const Voice& v, const Note& n, in
     float left, right;
     pan_gains(v.pan + n.pan, left, right);
     const float amp = v.volume * n.velocity;
+    const float send = room_send(v);
     Oscillator a, b;
     b.phase = 0.31;  // the detuned partner starts apart, for a wider sound
     OnePole f1, f2;
@@ -123,8 +194,7 @@ void render_tone(Pcm& out, const Timeline& tl, const Voice& v, const Note& n, in
         if (v.detune > 0) s = 0.6f * (s + b.next(v.wave, step * detune, bell + 0.2f));
         if (v.lowpass > 0) s = f2.run(f1.run(s));
         s *= level * amp * gain;
-        out.samples[2 * at] += s * left;
-        out.samples[2 * at + 1] += s * right;
+        bus.add(at, s, left, right, send);
     }
 }
 
@@ -150,12 +220,13 @@ float drum_seconds(VoiceKind kind) {
     }
 }
 
-void render_drum(Pcm& out, const Timeline& tl, const Voice& v, const Note& n, int64_t start) {
+void render_drum(Bus& bus, const Timeline& tl, const Voice& v, const Note& n, int64_t start) {
     const double rate = kSampleRate;
     const int64_t length = static_cast<int64_t>(drum_seconds(v.kind) * rate);
     float left, right;
     pan_gains(v.pan + n.pan, left, right);
     const float amp = v.volume * n.velocity;
+    const float send = room_send(v);
     // Every hit of a drum is the same sound, as from a drum machine; that
     // also keeps a looping song's drums the same on every pass.
     Noise noise(0x2545f491u + static_cast<uint32_t>(v.kind));
@@ -235,8 +306,7 @@ void render_drum(Pcm& out, const Timeline& tl, const Voice& v, const Note& n, in
             continue;
         }
         s *= amp * gain;
-        out.samples[2 * at] += s * left;
-        out.samples[2 * at + 1] += s * right;
+        bus.add(at, s, left, right, send);
     }
 }
 
@@ -336,20 +406,41 @@ Pcm render_score(const Score& score) {
                                      : static_cast<int64_t>(drum_seconds(v.kind) * kSampleRate);
             frames = std::max(frames, frame(n.tick) + tail + 1);
         }
+        frames += 2 * kSampleRate;  // the room rings out
     }
     tl.frames = frames;
     out.samples.assign(static_cast<size_t>(frames) * 2, 0.0f);
     out.loop_frame = loop_frame;
+    std::vector<float> room(static_cast<size_t>(frames), 0.0f);
+    Bus bus{out, room};
     for (const Note& n : notes) {
         const Voice& v = score.voices[n.voice];
         const int64_t start = frame(n.tick);
         if (v.kind == VoiceKind::notes || v.kind == VoiceKind::chord) {
             const int64_t held =
                 static_cast<int64_t>(static_cast<double>(frame(n.tick + n.length) - start) * v.gate);
-            render_tone(out, tl, v, n, start, std::max<int64_t>(held, 1));
+            render_tone(bus, tl, v, n, start, std::max<int64_t>(held, 1));
         } else {
-            render_drum(out, tl, v, n, start);
+            render_drum(bus, tl, v, n, start);
         }
+    }
+    // The room: a song that plays once rings out; the intro's echo fades
+    // with its notes at the loop position; the looping part runs once
+    // silently first, so that the room holds the echo of the song's end
+    // when the written pass starts, and the seam carries it on.
+    Room room_intro, room_song;
+    float wet[2];
+    const int64_t song_from = looping ? loop_frame : 0;
+    for (int64_t i = 0; i < song_from; i++) {
+        room_intro.run(room[i], wet[0], wet[1]);
+        const float w = i > loop_frame - tl.fade ? static_cast<float>(loop_frame - i) / tl.fade : 1.0f;
+        for (int c = 0; c < 2; c++) out.samples[2 * i + c] += w * wet[c];
+    }
+    if (looping)
+        for (int64_t i = song_from; i < frames; i++) room_song.run(room[i], wet[0], wet[1]);
+    for (int64_t i = song_from; i < frames; i++) {
+        room_song.run(room[i], wet[0], wet[1]);
+        for (int c = 0; c < 2; c++) out.samples[2 * i + c] += wet[c];
     }
     // Notes ringing at the end wrap round to the loop position, so the
     // first pass would meet them there abruptly. The frames just before the
