@@ -48,6 +48,7 @@ bool begin_draw(Draw& d, bool keyed) {
     d.params.tint_b = uint32_t(st.tint_b);
     d.params.tinted = st.tint_r < 255 || st.tint_g < 255 || st.tint_b < 255;
     d.params.keyed = keyed;
+    d.params.rgb565 = g_media.bits == 16;
     return !d.box.empty();
 }
 

@@ -98,10 +98,7 @@ void ReleaseAllImages() {
 }
 
 uint32_t QuantizeToScreen(uint32_t rgb) {
-    if (g_media.bits == 16) {
-        uint32_t r = (rgb >> 19) & 31, g = (rgb >> 10) & 63, b = (rgb >> 3) & 31;
-        return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-    }
+    if (g_media.bits == 16) return Quantize565(rgb);
     if (g_media.bits == 8) return ColorValueToPixel(PaletteIndex332(rgb)) & 0xffffff;
     return rgb & 0xffffff;
 }

@@ -13,7 +13,8 @@
  * (1 - a); mode 2 adds source * a to the target, capped at 255; a is the
  * blend parameter / 255 times the pixel's own alpha, and every division by
  * 255 truncates. Transparent pixels of an image drawn with transparent 1
- * leave the target unchanged in every mode.
+ * leave the target unchanged in every mode. On a 16-bit screen every pixel
+ * drawn keeps only the 5-6-5 bits such a screen holds.
  */
 #pragma once
 

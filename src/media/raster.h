@@ -78,7 +78,14 @@ struct SpanParams {
     uint32_t tint_r, tint_g, tint_b;
     bool tinted;         ///< any tint factor below 255
     bool keyed;          ///< honour the pixels' alpha (transparent 1)
+    bool rgb565;         ///< the screen holds 5-6-5 bits: results are cut to them
 };
+
+/// A pixel as a 5-6-5 screen holds it, each field widened back to 8 bits
+/// by repeating its top bits.
+inline uint32_t Quantize565(uint32_t rgb) {
+    return (rgb & 0xf8fcf8u) | ((rgb >> 5) & 0x070007u) | ((rgb >> 6) & 0x000300u);
+}
 
 /// Draws n source pixels (0xAARRGGBB) onto n target pixels (0x00RRGGBB).
 using SpanFunction = void (*)(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);

@@ -30,7 +30,7 @@ void SpanScalar(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) 
             g = Div255(g * a + tg * (255 - a));
             b = Div255(b * a + tb * (255 - a));
         }
-        dst[i] = r << 16 | g << 8 | b;
+        dst[i] = p.rgb565 ? Quantize565(r << 16 | g << 8 | b) : r << 16 | g << 8 | b;
     }
 }
 

@@ -33,6 +33,9 @@ struct Avx2 {
     }
     static V zero() { return _mm256_setzero_si256(); }
     static V and_(V a, V b) { return _mm256_and_si256(a, b); }
+    static V or_(V a, V b) { return _mm256_or_si256(a, b); }
+    static V andnot(V a, V b) { return _mm256_andnot_si256(a, b); }
+    static V eq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
     static V srli32(V a, int n) { return _mm256_srli_epi32(a, n); }
     static int all_zero32(V a) {
         return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero())) == -1;
@@ -67,6 +70,9 @@ struct Sse2 {
     }
     static V zero() { return _mm_setzero_si128(); }
     static V and_(V a, V b) { return _mm_and_si128(a, b); }
+    static V or_(V a, V b) { return _mm_or_si128(a, b); }
+    static V andnot(V a, V b) { return _mm_andnot_si128(a, b); }
+    static V eq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
     static V srli32(V a, int n) { return _mm_srli_epi32(a, n); }
     static int all_zero32(V a) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero())) == 0xffff; }
     static int all_eq32(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xffff; }
@@ -103,6 +109,13 @@ template <typename S>
 inline void span_loop(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
     using V = typename S::V;
     const V rgb_mask = S::set1_32(0x00ffffffu);
+    // What the target keeps of a result: 0x00RRGGBB, on a 5-6-5 screen the
+    // bits it holds (see Quantize565).
+    const V keep565 = S::set1_32(0xf8fcf8u), low_rb = S::set1_32(0x070007u), low_g = S::set1_32(0x000300u);
+    auto out = [&](V v) {
+        if (!p.rgb565) return S::and_(v, rgb_mask);
+        return S::or_(S::or_(S::and_(v, keep565), S::and_(S::srli32(v, 5), low_rb)), S::and_(S::srli32(v, 6), low_g));
+    };
     const V opaque = S::set1_32(0xffu);
     const V tint = S::set4_16(p.tint_b, p.tint_g, p.tint_r, 255);
     const V param = S::set1_16(p.parameter);
@@ -115,17 +128,23 @@ inline void span_loop(uint32_t* dst, const uint32_t* src, int n, const SpanParam
             V alpha = S::srli32(s, 24);
             if (S::all_zero32(alpha)) continue;
             if (copy_opaque && S::all_eq32(alpha, opaque)) {
-                S::store(dst + i, S::and_(s, rgb_mask));
+                S::store(dst + i, out(s));
                 continue;
             }
         } else if (copy_opaque) {
-            S::store(dst + i, S::and_(s, rgb_mask));
+            S::store(dst + i, out(s));
             continue;
         }
         V t = S::load(dst + i);
         V lo = blend_half<S>(S::lo8(s), S::lo8(t), tint, param, p);
         V hi = blend_half<S>(S::hi8(s), S::hi8(t), tint, param, p);
-        S::store(dst + i, S::and_(S::pack(lo, hi), rgb_mask));
+        V result = out(S::pack(lo, hi));
+        if (p.rgb565 && p.keyed) {
+            // Transparent pixels keep the target as it was, uncut.
+            V clear = S::eq32(S::srli32(s, 24), S::zero());
+            result = S::or_(S::and_(clear, t), S::andnot(clear, result));
+        }
+        S::store(dst + i, result);
     }
     if (i < n) SpanScalar(dst + i, src + i, n - i, p);
 }

@@ -72,8 +72,8 @@ TEST(SpanLoops, MatchTheScalarRuleBitForBit) {
         SetSpanLevel(level);
         SpanFunction fast = g_span;
         for (int round = 0; round < 3000; ++round) {
-            SpanParams p{int(rng() % 3), uint32_t(rng() % 256), uint32_t(rng() % 256), uint32_t(rng() % 256), uint32_t(rng() % 256), rng() % 2 == 0,
-                         rng() % 2 == 0};
+            SpanParams p{int(rng() % 3), uint32_t(rng() % 256), uint32_t(rng() % 256), uint32_t(rng() % 256),
+                         uint32_t(rng() % 256), rng() % 2 == 0, rng() % 2 == 0, rng() % 4 == 0};
             if (p.mode == 0) p.parameter = 255;
             if (round % 4 == 0) p.parameter = 255;
             const int n = int(rng() % 40);

@@ -197,9 +197,27 @@ TEST(PackColorIsolated, QuantisesAtSixteenBits) {
     EXPECT_EQ(PackColor(255, 255, 255), 0xffff);
     EXPECT_EQ(PackColor(0x12, 0x34, 0x56), (0x12 >> 3) << 11 | (0x34 >> 2) << 5 | 0x56 >> 3);
     EXPECT_EQ(PackColor(300, -4, 0), 0xf800);
-    // Drawn colour values and captures hold what a 565 screen can show.
-    DrawRectangle(0, 0, 4, 4, PackColor(0x12, 0x34, 0x56), 1);
-    EXPECT_EQ(g_media.back.pixels[0], 0x103452u);
+    // Drawn colour values, image pixels and blends hold what a 565 screen
+    // can show, in every span loop.
+    for (int level = 0; level <= 2; ++level) {
+        SetSpanLevel(level);
+        SetBlendState(0, 255);
+        DrawRectangle(0, 0, 32, 16, PackColor(0x12, 0x34, 0x56), 1);
+        EXPECT_EQ(g_media.back.pixels[0], 0x103452u);
+        int image = CreateBlankImage(8, 1);
+        MediaImage* img = LookupImage(image);
+        for (int i = 0; i < 8; ++i) img->store->pixels[i] = 0xff123456u;
+        BlitImage(0, 1, image, 1);
+        EXPECT_EQ(g_media.back.pixels[32 + 7], 0x103452u);
+        SetBlendState(1, 128);  // halfway between 0x103452 and 0x123456, cut back
+        BlitImage(0, 1, image, 1);
+        EXPECT_EQ(g_media.back.pixels[32 + 7], 0x103452u);
+        SetBlendState(2, 255);
+        BlitImage(0, 1, image, 1);
+        EXPECT_EQ(g_media.back.pixels[32 + 7], 0x2169adu);  // 0x2268a8 cut to 5-6-5
+        ReleaseImage(image, 0);
+    }
+    SetSpanLevel(2);
     EndMediaLayer();
 }
 
