@@ -47,7 +47,7 @@ constexpr Grid kGrids[kGridCount] = {kGlyphsLow, kGlyphsHigh, kMapTiles, kActorF
 /// on every side. A negative sheet word ends the table; a negative x takes
 /// the whole sheet.
 constexpr int kCutFields = 6;
-constexpr int kCutRecords = 582;
+constexpr int kCutRecords = 584;
 constexpr int kCutTable[kCutRecords + 1][kCutFields] = {
     {0, 0x40000000, 4, 4, 0, 0},  // 0 empty sprite
     {0, 0x40000001, 104, 0, 24, 16},  // 1 frame-rate label
@@ -72,6 +72,7 @@ constexpr int kCutTable[kCutRecords + 1][kCutFields] = {
     {0, 0x4000009b, 320, 32, 32, 32},  // 155 void cell, pattern 1
     {0, 0x4000009c, 352, 32, 32, 32},  // 156 void cell, pattern 2
     {0, 0x4000009d, 384, 32, 32, 32},  // 157 void cell, pattern 3
+    {2, 176, 672, 800, 32, 32},  // 176 final boss floor glow
     {0, 190, 416, 32, 64, 64},  // 190 shot ring
     {0, 191, 480, 32, 32, 32},  // 191 spark
     {0, 192, 256, 64, 32, 32},  // 192 bottom-left icon
@@ -85,6 +86,7 @@ constexpr int kCutTable[kCutRecords + 1][kCutFields] = {
     {0, 202, 128, 176, 256, 64},  // 202 window title plate
     {2, 203, 0, 64, 480, 360},  // 203 window picture
     {2, 204, 480, 64, 512, 256},  // 204 title logo
+    {2, 207, 480, 800, 192, 32},  // 207 invincibility sweep band
     {3, 0x400000d0, 0, 0, 1024, 1024},  // 208 background: the whole sheet
     {2, 209, 480, 320, 128, 32},  // 209 tally label: time bonus
     {2, 210, 608, 320, 128, 32},  // 210 tally label: life bonus

@@ -259,6 +259,18 @@ bool draw_effects(int id, const Pen& p) {
         }
         ring(p, cx, cy, 16, 11, 0xfff8c0);
         outline(p, 0xa04010);
+    } else if (id == 207) {  // invincibility sweep: a soft band of light, drawn white to be tinted
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                float across = 1 - std::fabs(y + 0.5f - cy) / cy, along = 1 - std::fabs(x + 0.5f - cx) / cx;
+                if (across * std::min(1.0f, along * 3) > bayer(x, y) * 0.9f + 0.05f) p.put(x, y, 0xffffff);
+            }
+    } else if (id == 176) {  // floor glow under the final boss
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / cx;
+                if (1 - d > bayer(x, y) * 0.8f) p.put(x, y, mix(0x6040c0, 0xe0c0ff, 1 - d));
+            }
     } else if (id == 191) {  // spark
         line(p, cx, 2, cx, p.h - 3.0f, 1, 0xffffff);
         line(p, 2, cy, p.w - 3.0f, cy, 1, 0xffffff);
