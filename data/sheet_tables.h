@@ -471,7 +471,7 @@ constexpr int kCutTable[kCutRecords + 1][kCutFields] = {
     {2, 2352, 480, 576, 96, 96},  // 2352 final boss part 5
     {2, 2353, 576, 576, 96, 96},  // 2353 final boss part 6
     {2, 2354, 672, 576, 96, 96},  // 2354 final boss part 7
-    {2, 2355, 960, 480, 64, 64},  // 2355 giant part 23
+    {2, 2355, 704, 800, 96, 128},  // 2355 the whole giant, 96 x 128
     {1, 0x40000c01, 960, 480, 64, 64},  // 3073 map object, large 0
     {1, 0x40000c02, 640, 544, 64, 64},  // 3074 map object, large 1
     {1, 0x40000c03, 704, 544, 64, 64},  // 3075 map object, large 2

@@ -453,15 +453,19 @@ bool draw_figures(int id, const Pen& p) {
             disc(p, cx - 8, cy - 2, 4, 5, eye);
             disc(p, cx + 8, cy - 2, 4, 5, eye);
             line(p, cx - 8, cy + 10, cx + 8, cy + 10 - k % 3 * 2, 2, kInk);
-        } else {  // 2355: the whole giant, small
-            shaded(p, cx, cy + 4, 18, 20, bark);
-            shaded(p, cx, cy - 18, 12, 10, bark);
-            disc(p, cx - 5, cy - 19, 2.5f, 3, 0xffd040);
-            disc(p, cx + 5, cy - 19, 2.5f, 3, 0xffd040);
-            rect(p, int(cx - 14), int(cy + 20), 8, 10, bark.mid);
-            rect(p, int(cx + 6), int(cy + 20), 8, 10, bark.mid);
-            for (int i = 0; i < 3; ++i) triangle(p, cx - 12 + i * 8, cy - 26, cx - 6 + i * 8, cy - 26,
-                                                 cx - 9 + i * 8, cy - 31, pal::kLeaf);
+        } else {  // 2355: the whole giant standing, 96 x 128
+            const float k = p.w / 64.0f, top = p.h - 60 * k;
+            rect(p, int(cx - 14 * k), int(top + 40 * k), int(8 * k), int(18 * k), bark.mid);
+            rect(p, int(cx + 6 * k), int(top + 40 * k), int(8 * k), int(18 * k), bark.mid);
+            line(p, cx - 18 * k, top + 20 * k, cx - 26 * k, top + 38 * k, 7 * k, bark.dark);
+            line(p, cx + 18 * k, top + 20 * k, cx + 26 * k, top + 38 * k, 7 * k, bark.dark);
+            shaded(p, cx, top + 26 * k, 18 * k, 18 * k, bark);
+            shaded(p, cx, top + 4 * k, 12 * k, 10 * k, bark);
+            disc(p, cx - 5 * k, top + 3 * k, 2.5f * k, 3 * k, 0xffd040);
+            disc(p, cx + 5 * k, top + 3 * k, 2.5f * k, 3 * k, 0xffd040);
+            for (int i = 0; i < 3; ++i)
+                triangle(p, cx - 12 * k + i * 8 * k, top - 4 * k, cx - 6 * k + i * 8 * k, top - 4 * k,
+                         cx - 9 * k + i * 8 * k, top - 12 * k, pal::kLeaf);
         }
         outline(p);
     } else if (id >= 2347 && id <= 2354) {  // the final boss: the pumpkin king
