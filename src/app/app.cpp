@@ -12,6 +12,7 @@
 
 #include "app/config.h"
 #include "app/frame_loop.h"
+#include "io/sound.h"
 #include "media/hostfile.h"
 #include "media/image.h"
 #include "media/window.h"
@@ -205,6 +206,7 @@ void load_resources() {
     report_missing_data();
     build_sprite_table();
     register_object_drawing();
+    sound_load_all();
 }
 
 int scene_setup(int scene) {

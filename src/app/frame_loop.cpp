@@ -4,6 +4,7 @@
  */
 #include "app/frame_loop.h"
 
+#include "io/sound.h"
 #include "media/window.h"
 
 namespace {
@@ -29,6 +30,7 @@ int frame_loop() {
             // Late: measure the next deadline from now.
             deadline = MillisecondClock();
         }
+        sound_frame();
         ++g_passes_run;
         if (g_pass_hook && !g_pass_hook(g_passes_run)) return -1;
     }

@@ -62,3 +62,13 @@ void HeadlessFailKeyboardReads(int n);
 int HeadlessKeyboardReadCount();
 /// Where SetMousePosition last put the cursor (screen coordinates).
 void HeadlessMousePosition(int* x, int* y);
+
+/// The headless audio output mixes signed 16-bit stereo at this rate.
+constexpr int kHeadlessAudioRate = 44100;
+/// Mixes the next `frames` stereo frames of everything sounding into out
+/// (2 x frames samples), as an audio device would pull them; returns frames,
+/// or -1 when no audio output is open.
+int HeadlessMixAudio(int16_t* out, int frames);
+/// Makes the next StartMediaLayer find no audio output, as on a machine
+/// without sound.
+void HeadlessFailNextAudio(bool fail);

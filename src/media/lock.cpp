@@ -32,6 +32,26 @@ struct FairRecursiveLock {
         depth = 1;
     }
 
+    // Gives up every level this thread holds; returns how many (0 when it
+    // holds none).
+    int release_all() {
+        std::unique_lock<std::mutex> guard(mutex);
+        if (depth == 0 || owner != std::this_thread::get_id()) return 0;
+        int held = depth;
+        depth = 0;
+        owner = std::thread::id();
+        ++serving;
+        turn.notify_all();
+        return held;
+    }
+
+    void reacquire(int held) {
+        if (held <= 0) return;
+        lock();
+        std::unique_lock<std::mutex> guard(mutex);
+        depth = held;
+    }
+
     void unlock() {
         std::unique_lock<std::mutex> guard(mutex);
         if (--depth == 0) {
@@ -61,3 +81,5 @@ MediaLock::~MediaLock() {
 }
 
 void MediaBorrowLock(bool on) { t_borrowed = on; }
+MediaUnlock::MediaUnlock() : depth_(global_lock().release_all()) {}
+MediaUnlock::~MediaUnlock() { global_lock().reacquire(depth_); }

@@ -8,3 +8,4 @@
 #include "media/datafile.h"
 #include "media/input.h"
 #include "media/image.h"
+#include "media/sound.h"

@@ -30,6 +30,7 @@ struct MediaInputState {
 struct MediaState {
     const PlatformVideo* video = &g_sdl_video;
     const PlatformInput* input = &g_sdl_input;
+    const PlatformAudio* audio = &g_sdl_audio;
     bool headless = false;
     bool started = false;
     bool closed = false;
@@ -72,6 +73,20 @@ void MediaLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 /// Marks the calling thread as working under the lock another thread holds
 /// and waits on (band drawing): its MediaLocks then take nothing.
 void MediaBorrowLock(bool on);
+
+/// Lets go of every level of the global lock this thread holds, for the
+/// lifetime of the object, and takes them back after (for waiting on a
+/// thread of the layer that may need the lock meanwhile).
+class MediaUnlock {
+public:
+    MediaUnlock();
+    ~MediaUnlock();
+    MediaUnlock(const MediaUnlock&) = delete;
+    MediaUnlock& operator=(const MediaUnlock&) = delete;
+
+private:
+    int depth_;
+};
 
 /// The front buffer with the last presented picture in it.
 MediaSurface& MediaFrontBuffer();

@@ -86,3 +86,23 @@ struct PlatformInput {
 
 extern const PlatformInput g_sdl_input;
 extern const PlatformInput g_headless_input;
+
+/// The audio output under sound playback: signed 16-bit stereo at the
+/// mixer's rate, pulled from SoundMix.
+struct PlatformAudio {
+    const char* name;
+    /// Called by StartMediaLayer: opens the output and starts pulling; 0, or
+    /// -1 when there is none (the game then runs silently).
+    int (*open)();
+    /// Called by EndMediaLayer: stops pulling and closes the output.
+    void (*close)();
+    /// Called by StartSound while it waits for a sound to end: lets about
+    /// ms milliseconds of playback pass.
+    void (*idle)(int ms);
+    /// True when streamed sounds are decoded ahead on a thread of their own;
+    /// false when the output decodes them itself before each mix.
+    bool decode_thread;
+};
+
+extern const PlatformAudio g_sdl_audio;
+extern const PlatformAudio g_headless_audio;

@@ -10,6 +10,7 @@
 #include "media/cp932.h"
 #include "media/media_local.h"
 #include "media/raster.h"
+#include "media/sound_local.h"
 
 MediaState g_media;
 
@@ -77,6 +78,7 @@ int StartMediaLayer() {
     MediaOpenInput();
     g_media.started = true;
     g_media.closed = false;
+    MediaSoundStart();
     g_media.presented = 0;
     g_media.front_stale = true;
     g_media.draw_target = -2;
@@ -86,6 +88,7 @@ int StartMediaLayer() {
 int EndMediaLayer() {
     MediaLock lock;
     if (!g_media.started) return 0;
+    MediaSoundEnd();
     MediaCloseInput();
     g_media.video->close();
     ReleaseAllImages();

@@ -122,6 +122,7 @@ void UseHeadlessBackend() {
     MediaLock lock;
     g_media.video = &g_headless_video;
     g_media.input = &g_headless_input;
+    g_media.audio = &g_headless_audio;
     g_media.headless = true;
 }
 

@@ -1,0 +1,171 @@
+/** @file sound.cpp
+ * The sound and music manager over the media layer's sound handles.
+ */
+#include "io/sound.h"
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "app/config.h"
+#include "media/sound.h"
+
+namespace {
+
+// Loop points of the tracks in milliseconds; 0 plays the track once.
+const int kMusicLoop[kMusicTrackCount] = {
+    1700,   // 0 title
+    0,      // 1
+    2600,   // 2
+    2900,   // 3
+    4400,   // 4
+    16400,  // 5
+    1,      // 6
+    1,      // 7
+    4500,   // 8
+    2600,   // 9
+    1,      // 10
+};
+static_assert(sizeof kMusicLoop / sizeof kMusicLoop[0] == kMusicTrackCount);
+
+/// Most a duck lowers the music.
+constexpr int kMaxDuck = 20;
+
+struct SoundManager {
+    int effect[kSoundEffectCount];
+    int guard[kSoundEffectCount];
+    int track[kMusicTrackCount];
+    int level[kMusicTrackCount];
+    int step[kMusicTrackCount];
+    int current;
+};
+
+SoundManager g_sm = [] {
+    SoundManager m{};
+    for (int& h : m.effect) h = -1;
+    for (int& h : m.track) h = -1;
+    m.current = -1;
+    return m;
+}();
+
+bool valid_effect(int n) { return n >= 0 && n < kSoundEffectCount; }
+bool valid_track(int t) { return t >= 0 && t < kMusicTrackCount; }
+
+}  // namespace
+
+void sound_load_all() {
+    char path[64];
+    SetSoundLoadMode(SOUND_LOAD_MEMORY);
+    for (int n = 0; n < kSoundEffectCount; ++n) {
+        std::snprintf(path, sizeof path, "dat\\tolv3\\se%02d.wav", n);
+        int h = LoadSoundFile(path, 3, -1);
+        if (h == -1) {
+            std::snprintf(path, sizeof path, "dat\\tolv3\\se%02d.ogg", n);
+            h = LoadSoundFile(path, 3, -1);
+        }
+        g_sm.effect[n] = h;
+        loading_screen_step();
+    }
+    SetSoundLoadMode(SOUND_LOAD_STREAM);
+    for (int t = 0; t < kMusicTrackCount; ++t) {
+        std::snprintf(path, sizeof path, "dat\\tolvbgm%02d.ogg", t);
+        int h = LoadSoundFile(path, 3, -1);
+        if (kMusicLoop[t] > 0) SetLoopPosition(kMusicLoop[t], h);
+        g_sm.track[t] = h;
+        g_sm.level[t] = 0;
+        g_sm.step[t] = 0;
+        loading_screen_step();
+    }
+    sound_apply_volumes();
+    g_sm.current = -1;
+}
+
+void sound_apply_volumes() {
+    for (int n = 0; n < kSoundEffectCount; ++n) {
+        SetSoundVolume(config_get(CFG_SE_VOLUME) * 100, g_sm.effect[n]);
+        g_sm.guard[n] = 0;
+    }
+    for (int t = 0; t < kMusicTrackCount; ++t)
+        SetSoundVolume(config_get(CFG_MUSIC_VOLUME) * 100, g_sm.track[t]);
+}
+
+void play_se(int n) {
+    if (!valid_effect(n) || g_sm.guard[n] > 0) return;
+    StartSound(g_sm.effect[n], SOUND_PLAY_ONCE, 1);
+    g_sm.guard[n] = kSoundRepeatGuard;
+}
+
+bool se_playing(int n) { return valid_effect(n) && IsSoundPlaying(g_sm.effect[n]) == 1; }
+
+void stop_all_se() {
+    for (int n = 0; n < kSoundEffectCount; ++n)
+        if (IsSoundPlaying(g_sm.effect[n]) == 1) StopSound(g_sm.effect[n]);
+}
+
+void change_music(int track) {
+    // A track number the game does not have (from a damaged stage file)
+    // means no music.
+    if (!valid_track(track)) track = -1;
+    if (track == g_sm.current) return;
+    if (g_sm.current >= 0) g_sm.step[g_sm.current] = -1;
+    if (track >= 0) {
+        int level = config_get(CFG_MUSIC_VOLUME);
+        g_sm.level[track] = level;
+        g_sm.step[track] = 1;
+        // The track starts at its level rather than where an earlier fade
+        // of it left the volume.
+        SetSoundVolume(level * 100, g_sm.track[track]);
+        StartSound(g_sm.track[track], kMusicLoop[track] > 0 ? SOUND_PLAY_LOOP : SOUND_PLAY_ONCE, 1);
+    }
+    g_sm.current = track;
+}
+
+void request_music(int track) {
+    if (track == g_sm.current) return;
+    change_music(track);
+}
+
+void fade_out_music() {
+    if (g_sm.current >= 0) g_sm.step[g_sm.current] = -1;
+}
+
+void stop_music() {
+    if (g_sm.current >= 0) {
+        StopSound(g_sm.track[g_sm.current]);
+        g_sm.step[g_sm.current] = 0;
+    }
+    g_sm.current = -1;
+}
+
+void set_music_level(int level) {
+    if (g_sm.current >= 0) g_sm.level[g_sm.current] = level;
+}
+
+int current_music() { return g_sm.current; }
+
+void sound_frame() {
+    int top = config_get(CFG_MUSIC_VOLUME);
+    for (int t = 0; t < kMusicTrackCount; ++t) {
+        if (g_sm.step[t] == 0 || IsSoundPlaying(g_sm.track[t]) != 1) continue;
+        int level = g_sm.level[t] + g_sm.step[t];
+        if (level <= 0) {
+            level = 0;
+            StopSound(g_sm.track[t]);
+        }
+        if (level > top) level = top;
+        g_sm.level[t] = level;
+        SetSoundVolume(level * 100, g_sm.track[t]);
+    }
+    for (int& guard : g_sm.guard)
+        if (guard > 0) --guard;
+}
+
+int music_duck_step(int frames) {
+    if (!se_playing(kSoundEvening)) return 0;
+    set_music_level(config_get(CFG_MUSIC_VOLUME) - (frames < kMaxDuck ? frames : kMaxDuck));
+    return frames + 1;
+}
+
+int sound_effect_handle(int n) { return valid_effect(n) ? g_sm.effect[n] : -1; }
+int music_track_handle(int t) { return valid_track(t) ? g_sm.track[t] : -1; }
+int music_track_level(int t) { return valid_track(t) ? g_sm.level[t] : 0; }
+int music_track_step(int t) { return valid_track(t) ? g_sm.step[t] : 0; }
