@@ -1,0 +1,218 @@
+// The sound and music manager over generated sound files: the repeat guard,
+// the fallback to Ogg effects, track changes, fades, loop points, volumes
+// and the music duck, heard through the headless audio output.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "app/config.h"
+#include "io/sound.h"
+#include "media/headless.h"
+#include "media/sound.h"
+#include "media/window.h"
+#include "support/sound_files.h"
+
+using testsound::loudness;
+
+namespace {
+
+constexpr int kRate = kHeadlessAudioRate;
+
+std::vector<int16_t> mix(int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+    EXPECT_EQ(HeadlessMixAudio(out.data(), frames), frames);
+    return out;
+}
+
+std::string dc_wav(int value, int frames) {
+    return testsound::wav_bytes(kRate, 2, std::vector<int16_t>(static_cast<size_t>(frames) * 2,
+                                                               static_cast<int16_t>(value)));
+}
+
+// A track that is quiet until `loud_from` seconds and then plays a tone to
+// its end, so the mix tells where in the track a play is.
+std::string track_ogg(double seconds, double loud_from) {
+    size_t frames = static_cast<size_t>(seconds * kRate);
+    std::vector<float> samples = testsound::sine(kRate, 440.0, 0.5, frames);
+    for (size_t i = 0; i < static_cast<size_t>(loud_from * kRate) * 2; ++i) samples[i] = 0.0f;
+    return testsound::ogg_bytes(kRate, 2, samples);
+}
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i) sound_frame();
+}
+
+bool loud(const std::vector<int16_t>& mix, double from_s, double to_s) {
+    return loudness(mix, static_cast<size_t>(from_s * kRate), static_cast<size_t>(to_s * kRate)) > 3000;
+}
+
+// The data directory of these tests: effect 1 and 21 as WAV, effect 2 only
+// as Ogg, no effect 3; track 0 (loop point 1.7 s) and track 1 (plays once)
+// built to show their positions, track 2 a plain tone.
+class SoundManagerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        mkdir("dat", 0755);
+        mkdir("dat/tolv3", 0755);
+        testsound::write_file("dat/tolv3/se01.wav", dc_wav(1000, kRate));
+        testsound::write_file("dat/tolv3/se21.wav", dc_wav(10, kRate / 2));
+        testsound::write_file("dat/tolv3/se02.ogg", testsound::ogg_bytes(kRate, 2, testsound::sine(kRate, 300, 0.5, 4000)));
+        testsound::write_file("dat/tolvbgm00.ogg", track_ogg(2.0, 1.7));
+        testsound::write_file("dat/tolvbgm01.ogg", track_ogg(1.0, 0.5));
+        testsound::write_file("dat/tolvbgm02.ogg", track_ogg(1.0, 0.0));
+    }
+    void SetUp() override {
+        SetScreenMode(64, 48, 32, 60);
+        ASSERT_EQ(StartMediaLayer(), 0);
+        config_set(CFG_MUSIC_VOLUME, 100);
+        config_set(CFG_SE_VOLUME, 100);
+        sound_load_all();
+    }
+    void TearDown() override {
+        stop_music();
+        EndMediaLayer();
+        SetScreenMode(640, 480, 32, 60);
+    }
+};
+
+}  // namespace
+
+TEST_F(SoundManagerTest, LoadsEffectsWithOggFallbackAndTracks) {
+    EXPECT_GE(sound_effect_handle(1), 0);
+    EXPECT_GE(sound_effect_handle(2), 0);  // from se02.ogg
+    EXPECT_EQ(sound_effect_handle(3), -1);
+    EXPECT_GE(music_track_handle(0), 0);
+    EXPECT_EQ(music_track_handle(3), -1);
+    EXPECT_EQ(current_music(), -1);
+    // A missing effect is silent and harmless.
+    play_se(3);
+    EXPECT_FALSE(se_playing(3));
+    EXPECT_EQ(loudness(mix(100), 0, 100), 0.0);
+}
+
+TEST_F(SoundManagerTest, RepeatGuardSwallowsPlaysWithinThreeFrames) {
+    play_se(1);
+    EXPECT_TRUE(se_playing(1));
+    EXPECT_EQ(mix(10)[0], 1000);
+    frames(3);
+    play_se(1);                   // within 3 frames: nothing
+    EXPECT_EQ(mix(10)[0], 1000);  // still one voice
+    frames(1);
+    play_se(1);                   // after 4: plays again
+    EXPECT_EQ(mix(10)[0], 2000);
+    stop_all_se();
+    EXPECT_FALSE(se_playing(1));
+    EXPECT_EQ(mix(10)[0], 0);
+}
+
+TEST_F(SoundManagerTest, EffectVolumeFollowsTheOption) {
+    struct Case {
+        int option;
+        int expected;
+    } cases[] = {{100, 1000}, {90, 316}, {50, 3}, {0, 0}};
+    for (const Case& c : cases) {
+        config_set(CFG_SE_VOLUME, c.option);
+        sound_apply_volumes();
+        play_se(1);
+        EXPECT_NEAR(mix(10)[0], c.expected, 1) << c.option;
+        stop_all_se();
+        frames(4);
+    }
+}
+
+TEST_F(SoundManagerTest, ChangingToTheCurrentTrackDoesNotRestartIt) {
+    change_music(1);
+    EXPECT_EQ(current_music(), 1);
+    std::vector<int16_t> first = mix(kRate * 6 / 10);  // into the loud half
+    EXPECT_FALSE(loud(first, 0.05, 0.45));
+    change_music(1);
+    request_music(1);
+    EXPECT_TRUE(loud(mix(kRate / 5), 0.0, 0.2));  // a restart would be quiet
+    // After a fade-out it is still the current track: no restart either.
+    fade_out_music();
+    change_music(1);
+    EXPECT_EQ(music_track_step(1), -1);
+}
+
+TEST_F(SoundManagerTest, TrackWithoutLoopPointEndsByItself) {
+    change_music(1);
+    for (int i = 0; i < 90; ++i) {  // 1.5 s of frames
+        mix(kRate / 60);
+        sound_frame();
+    }
+    EXPECT_EQ(IsSoundPlaying(music_track_handle(1)), 0);
+    EXPECT_EQ(current_music(), 1);
+    EXPECT_EQ(loudness(mix(kRate / 2), 0, kRate / 2), 0.0);
+}
+
+TEST_F(SoundManagerTest, LoopedTrackReturnsToItsLoopPoint) {
+    request_music(0);  // loop point 1.7 s: the tone again after the end
+    std::vector<int16_t> out = mix(kRate * 25 / 10);
+    EXPECT_FALSE(loud(out, 0.1, 1.6));
+    EXPECT_TRUE(loud(out, 1.75, 1.95));
+    EXPECT_TRUE(loud(out, 2.05, 2.45));
+    EXPECT_EQ(IsSoundPlaying(music_track_handle(0)), 1);
+}
+
+TEST_F(SoundManagerTest, NewTrackFadesTheOldOneOut) {
+    change_music(0);
+    change_music(2);
+    EXPECT_EQ(current_music(), 2);
+    EXPECT_EQ(music_track_step(0), -1);
+    EXPECT_EQ(music_track_step(2), 1);
+    frames(99);
+    EXPECT_EQ(music_track_level(0), 1);
+    EXPECT_EQ(IsSoundPlaying(music_track_handle(0)), 1);
+    EXPECT_EQ(music_track_level(2), 100);
+    frames(1);
+    EXPECT_EQ(music_track_level(0), 0);
+    EXPECT_EQ(IsSoundPlaying(music_track_handle(0)), 0);
+    change_music(-1);
+    EXPECT_EQ(current_music(), -1);
+    EXPECT_EQ(music_track_step(2), -1);
+    frames(100);
+    EXPECT_EQ(IsSoundPlaying(music_track_handle(2)), 0);
+    // stop_music stops the current track at once.
+    change_music(1);
+    stop_music();
+    EXPECT_EQ(IsSoundPlaying(music_track_handle(1)), 0);
+    EXPECT_EQ(current_music(), -1);
+}
+
+TEST_F(SoundManagerTest, MusicAtVolumeZeroPlaysSilently) {
+    config_set(CFG_MUSIC_VOLUME, 0);
+    sound_apply_volumes();
+    change_music(2);
+    frames(3);
+    EXPECT_EQ(music_track_level(2), 0);
+    EXPECT_EQ(loudness(mix(kRate / 2), 0, kRate / 2), 0.0);
+    EXPECT_EQ(IsSoundPlaying(music_track_handle(2)), 1);
+}
+
+TEST_F(SoundManagerTest, DuckLowersTheMusicWhileTheEveningSoundPlays) {
+    config_set(CFG_MUSIC_VOLUME, 80);
+    change_music(2);
+    EXPECT_EQ(music_duck_step(7), 0);  // evening sound not playing
+    play_se(kSoundEvening);
+    struct Case {
+        int count, level;
+    } cases[] = {{0, 80}, {5, 75}, {20, 60}, {31, 60}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(music_duck_step(c.count), c.count + 1);
+        EXPECT_EQ(music_track_level(2), c.level) << c.count;
+    }
+    sound_frame();
+    EXPECT_EQ(music_track_level(2), 61);  // back up one per frame
+    stop_all_se();
+    EXPECT_EQ(music_duck_step(21), 0);
+}
+
+TEST_F(SoundManagerTest, UnknownTrackNumbersMeanNoMusic) {
+    change_music(2);
+    for (int track : {11, 255, -7}) {
+        change_music(track);
+        EXPECT_EQ(current_music(), -1) << track;
+        change_music(2);
+    }
+}
