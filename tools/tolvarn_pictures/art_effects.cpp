@@ -25,6 +25,16 @@ void burst(const Pen& p, int kind, int frame, bool tall) {
     const float cx = p.w / 2.0f, cy = tall ? p.h * 0.6f : p.h / 2.0f;
     const float grow = std::min(frame + 1, 5) / 5.0f;
     const float r = (p.w / 2.0f - 1) * grow;
+    if (frame >= 6) {  // the last frames: puffs of smoke drifting apart
+        const float spread = (frame - 4) * p.w / 10.0f, r = p.w / (frame == 6 ? 6.0f : 8.0f);
+        for (int i = 0; i < 5; ++i) {
+            float a = i * 2 * kPi / 5 + kind;
+            float x = cx + std::cos(a) * spread, y = cy + std::sin(a) * spread * (tall ? 1.3f : 1.0f) - frame;
+            Ramp smoke = {0x585068, 0x807890, 0xa8a0b8, 0xc8c0d8};
+            shaded(p, x, y, r, r, smoke);
+        }
+        return;
+    }
     const float fade = frame < 4 ? 0 : (frame - 3) / 5.0f;
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
@@ -35,8 +45,7 @@ void burst(const Pen& p, int kind, int frame, bool tall) {
             // Later frames hollow out and thin into dither.
             if (d < fade * 0.9f || hash01(x, y, frame) < fade * 0.6f) continue;
             float t = d + (bayer(x, y) - 0.5f) * 0.2f;
-            uint32_t c = frame >= 6 ? (t < 0.8f ? 0x807890 : 0x585068)
-                                    : t < 0.35f ? kBurstCore[kind] : t < 0.75f ? kBurstMid[kind] : kBurstEdge[kind];
+            uint32_t c = t < 0.35f ? kBurstCore[kind] : t < 0.75f ? kBurstMid[kind] : kBurstEdge[kind];
             p.put(x, y, c);
         }
     if (tall && frame < 5) {  // a pillar of fire rising
