@@ -88,8 +88,14 @@ void companion(const Pen& base, int dir, int frame) {
     const int step = (frame == 1) - (frame == 3);
     rect(p, int(cx - 10 + step * 2), 36, 7, 8, 0x40305a);
     rect(p, int(cx + 3 - step * 2), 36, 7, 8, 0x40305a);
+    disc(p, cx - 7 + step * 2, 44, 5, 2.5f, 0x2a2040);
+    disc(p, cx + 6 - step * 2, 44, 5, 2.5f, 0x2a2040);
     shaded(p, cx, 28, 16, 13, ramp(0x8a68c8));
     disc(p, cx + fx * 6, 30 + fy * 2, 8, 6, 0xc8b0f0);  // belly toward the eye
+    if (fy > -0.5f) {  // a crescent moon on the belly
+        disc(p, cx + fx * 6, 30 + fy * 2, 4, 4, pal::kGold);
+        disc(p, cx + fx * 6 + 2, 29 + fy * 2, 3.5f, 3.5f, 0xc8b0f0);
+    }
     shaded(p, cx - 17, 27 + step * 2, 4, 5, ramp(0x8a68c8));
     shaded(p, cx + 17, 27 - step * 2, 4, 5, ramp(0x8a68c8));
     if (fy < -0.5f) disc(p, cx, 24, 6, 3, 0x5a4098);
