@@ -53,6 +53,6 @@ int input_translate(int raw);
 /// Sets the button assignment (configuration values 5..13) to its defaults.
 void restore_default_buttons();
 /// Applies one frame of the key configuration screen to entry (AssignEntry)
-/// with raw input raw. Returns the sound effect it plays: 1 assigned, 2
-/// cleared, 0 nothing changed.
+/// with raw input raw. Plays effect 1 when it assigned a button and 2 when
+/// it cleared the entry, and returns that number (0: nothing changed).
 int assign_button(int entry, int raw);

@@ -4,6 +4,7 @@
  */
 #include "app/config.h"
 #include "io/input.h"
+#include "io/sound.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int assign_button(int entry, int raw) {
     if (v <= 15 || v == old) return 0;
     if (v == kUnassigned) {
         config_set(n, kUnassigned);
+        play_se(2);
         return 2;
     }
     // One button at a time: two at once, or a button above 12, is ignored.
@@ -66,5 +68,6 @@ int assign_button(int entry, int raw) {
         if (n == kDirection) config_set(kShot, v);
     }
     config_set(n, v);
+    play_se(1);
     return 1;
 }

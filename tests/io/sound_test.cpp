@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/config.h"
+#include "io/input.h"
 #include "io/sound.h"
 #include "media/headless.h"
 #include "media/sound.h"
@@ -215,4 +216,16 @@ TEST_F(SoundManagerTest, UnknownTrackNumbersMeanNoMusic) {
         EXPECT_EQ(current_music(), -1) << track;
         change_music(2);
     }
+}
+
+TEST_F(SoundManagerTest, KeyAssignmentSoundsEffectOneOrTwo) {
+    restore_default_buttons();
+    EXPECT_EQ(assign_button(ASSIGN_SUBACTION, 0x80), 1);
+    EXPECT_TRUE(se_playing(1));
+    EXPECT_FALSE(se_playing(2));
+    stop_all_se();
+    EXPECT_EQ(assign_button(ASSIGN_SUBACTION, 0x4), 2);  // right clears it
+    EXPECT_TRUE(se_playing(2));
+    EXPECT_FALSE(se_playing(1));
+    restore_default_buttons();
 }
