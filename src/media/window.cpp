@@ -188,6 +188,9 @@ int SetVSyncWait(int on) {
 int PresentFrame() {
     MediaLock lock;
     if (!g_media.started || !g_media.back.pixels) return -1;
+    // The SDL renderer waits for the blank itself; the headless display
+    // keeps the same rhythm on its clock.
+    if (g_media.vsync && g_media.headless) WaitVerticalBlank(0);
     const MediaSurface& b = g_media.back;
     int result = g_media.video->present(b.pixels, b.width, b.height, b.pitch);
     g_media.front_stale = true;

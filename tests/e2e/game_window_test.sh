@@ -47,8 +47,10 @@ fail() {
 }
 
 # Waits for a window with the caption; prints its id.
+# Generous limits: under a sanitizer build on a busy machine a window can
+# take many seconds to appear.
 wait_window() {
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         id=$("$x11" find "$CAPTION" 2>/dev/null | head -1)
         if [ -n "$id" ]; then
             echo "$id"
@@ -72,7 +74,7 @@ run_game() {
 }
 
 wait_exit() {
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         if ! kill -0 "$game_pid" 2>/dev/null; then
             wait "$game_pid"
             status=$?

@@ -8,7 +8,7 @@
  *   x11_window size ID         print WIDTHxHEIGHT of ID
  *   x11_window run-until-gone ID COMMAND
  *                              run COMMAND (a shell command, e.g. an xdotool
- *                              key press) and wait up to 10 s for ID to be
+ *                              key press) and wait up to 60 s for ID to be
  *                              destroyed; window ids are reused, so the
  *                              watch starts before the command runs
  */
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         XSelectInput(d, w, StructureNotifyMask);
         XSync(d, False);
         if (std::system(argv[3]) != 0) return 1;
-        std::time_t until = std::time(nullptr) + 10;
+        std::time_t until = std::time(nullptr) + 60;
         while (std::time(nullptr) < until) {
             while (XPending(d)) {
                 XEvent e;

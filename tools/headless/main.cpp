@@ -44,6 +44,9 @@ void apply_input(int pass) {
 }
 
 bool after_pass(int pass) {
+    // Each pass's own work counts 1 ms of the headless clock, so timer
+    // pacing ends the passes at 16, 17, 17 ms as on a real machine.
+    HeadlessAdvanceClock(1);
     for (const PngRequest& png : g_script.pngs) {
         if (png.pass != pass) continue;
         const uint32_t* pixels;
