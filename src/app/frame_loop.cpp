@@ -60,8 +60,12 @@ FramePassHook g_pass_hook = nullptr;
 int g_passes_run = 0;
 bool g_hook_stop = false;
 
+void execute_queue(void*) { execute_draw_queue(); }
+
+// Draws the previous pass's queue into the back buffer, split into
+// horizontal bands over the processor's cores.
 void draw_frame() {
-    if (!is_skipped_frame()) execute_draw_queue();
+    if (!is_skipped_frame()) DrawInBands(execute_queue, nullptr);
 }
 
 // Presents the frame when its deadline has come: waits for the vertical

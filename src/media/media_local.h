@@ -47,9 +47,8 @@ struct MediaState {
     uint64_t presented = 0;
 
     // Back buffer (draw target -2) and front buffer (-4); the front buffer
-    // holds the last presented picture and is brought up to date lazily.
+    // holds the last presented picture.
     MediaSurface back, front;
-    bool front_stale = true;
     int draw_target = -2;  ///< -2 back buffer, -4 front buffer
 
     // Archive settings, read by the archive reader.

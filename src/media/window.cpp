@@ -44,14 +44,7 @@ bool alloc_surface(MediaSurface& s, int width, int height) {
 
 }  // namespace
 
-MediaSurface& MediaFrontBuffer() {
-    if (g_media.front_stale && g_media.front.pixels && g_media.back.pixels) {
-        std::memcpy(g_media.front.pixels, g_media.back.pixels,
-                    static_cast<size_t>(g_media.back.pitch) * g_media.back.height * sizeof(uint32_t));
-        g_media.front_stale = false;
-    }
-    return g_media.front;
-}
+MediaSurface& MediaFrontBuffer() { return g_media.front; }
 
 MediaSurface& MediaDrawTarget() {
     return g_media.draw_target == -4 ? MediaFrontBuffer() : g_media.back;
@@ -80,7 +73,6 @@ int StartMediaLayer() {
     g_media.closed = false;
     MediaSoundStart();
     g_media.presented = 0;
-    g_media.front_stale = true;
     g_media.draw_target = -2;
     return 0;
 }
@@ -193,7 +185,11 @@ int PresentFrame() {
     if (g_media.vsync && g_media.headless) WaitVerticalBlank(0);
     const MediaSurface& b = g_media.back;
     int result = g_media.video->present(b.pixels, b.width, b.height, b.pitch);
-    g_media.front_stale = true;
+    // The front buffer holds the picture on screen: what drawing to target
+    // -4 and screen captures see, whatever the back buffer gets next.
+    if (g_media.front.pixels && g_media.front.pitch == b.pitch && g_media.front.height == b.height)
+        std::memcpy(g_media.front.pixels, b.pixels,
+                    static_cast<size_t>(b.pitch) * b.height * sizeof(uint32_t));
     ++g_media.presented;
     // After a vertical-blank flip the call rests 1 ms, as the game's frame
     // pacing expects.
