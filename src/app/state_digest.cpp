@@ -1,9 +1,15 @@
 /** @file state_digest.cpp
- * The state digest of the headless runner.
+ * The state digest of the headless runner: the configuration record, the
+ * object table, the timed commands and the input record, in that order.
  */
 #include "app/state_digest.h"
 
+#include <cstddef>
+
 #include "app/config.h"
+#include "io/record.h"
+#include "world/object_table.h"
+#include "world/scheduler.h"
 
 namespace {
 
@@ -15,6 +21,12 @@ struct Digest {
             h *= 1099511628211ull;
         }
     }
+    void add_words(const void* data, size_t bytes) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i + 4 <= bytes; i += 4)
+            add(uint32_t(p[i]) | uint32_t(p[i + 1]) << 8 | uint32_t(p[i + 2]) << 16 |
+                uint32_t(p[i + 3]) << 24);
+    }
 };
 
 }  // namespace
@@ -22,7 +34,11 @@ struct Digest {
 uint64_t state_digest() {
     Digest d;
     for (int n = 0; n < kConfigCount; ++n) d.add(config_raw_word(n));
+    d.add_words(g_prop_table, sizeof g_prop_table);
+    d.add_words(g_commands, sizeof g_commands);
+    for (int i = 0; i < kRecordWords; ++i) d.add(static_cast<uint32_t>(record_word(i)));
+    d.add(static_cast<uint32_t>(record_frame_index()));
     return d.h;
 }
 
-int system_property_value(int) { return 0; }
+int system_property_value(int n) { return sys_get(n); }

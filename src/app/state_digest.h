@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-/// 64-bit FNV-1a digest over the configuration record and the game's other
-/// fixed state tables, in a fixed order.
+/// 64-bit FNV-1a digest over the configuration record, the object table,
+/// the timed commands and the input record, in that order.
 uint64_t state_digest();
-/// System property n, or 0 when no system object exists.
+/// System property n (of slot 0 while no game runs).
 int system_property_value(int n);
