@@ -64,7 +64,7 @@ wait_window() {
 # Answers the message box on screen with a key, then waits for it to go.
 answer() {
     id=$(wait_window) || fail "no message box for answer $1"
-    "$x11" run-until-gone "$id" "xdotool windowfocus --sync $id; xdotool key $1" ||
+    "$x11" run-until-gone "$id" "xdotool windowfocus $id; sleep 0.2; xdotool key $1" ||
         fail "message box $id did not close on $1"
 }
 

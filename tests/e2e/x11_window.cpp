@@ -8,9 +8,10 @@
  *   x11_window size ID         print WIDTHxHEIGHT of ID
  *   x11_window run-until-gone ID COMMAND
  *                              run COMMAND (a shell command, e.g. an xdotool
- *                              key press) and wait up to 60 s for ID to be
- *                              destroyed; window ids are reused, so the
- *                              watch starts before the command runs
+ *                              key press), again every 3 s, until ID is
+ *                              destroyed or unmapped (at most 60 s); window
+ *                              ids are reused, so the watch starts before
+ *                              the command runs
  */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -99,9 +100,15 @@ int main(int argc, char** argv) {
     if (cmd == "run-until-gone" && argc >= 4) {
         XSelectInput(d, w, StructureNotifyMask);
         XSync(d, False);
-        if (std::system(argv[3]) != 0) return 1;
+        // A box that has just been mapped may not take keys yet: the
+        // command is repeated every 3 s until the window goes.
         std::time_t until = std::time(nullptr) + 60;
+        std::time_t next_try = 0;
         while (std::time(nullptr) < until) {
+            if (std::time(nullptr) >= next_try) {
+                if (std::system(argv[3]) != 0) return 1;
+                next_try = std::time(nullptr) + 3;
+            }
             while (XPending(d)) {
                 XEvent e;
                 XNextEvent(d, &e);
