@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/config.h"
 #include "media/sound.h"
+#include "world/object_update.h"
 
 namespace {
 
@@ -26,9 +27,6 @@ const int kMusicLoop[kMusicTrackCount] = {
     1,      // 10
 };
 static_assert(sizeof kMusicLoop / sizeof kMusicLoop[0] == kMusicTrackCount);
-
-/// Most a duck lowers the music.
-constexpr int kMaxDuck = 20;
 
 struct SoundManager {
     int effect[kSoundEffectCount];
@@ -77,6 +75,9 @@ void sound_load_all() {
     }
     sound_apply_volumes();
     g_sm.current = -1;
+    // The update cycle lowers the music while the evening sound plays.
+    g_world_hooks.se_playing = se_playing;
+    g_world_hooks.set_music_level = set_music_level;
 }
 
 void sound_apply_volumes() {
@@ -157,12 +158,6 @@ void sound_frame() {
     }
     for (int& guard : g_sm.guard)
         if (guard > 0) --guard;
-}
-
-int music_duck_step(int frames) {
-    if (!se_playing(kSoundEvening)) return 0;
-    set_music_level(config_get(CFG_MUSIC_VOLUME) - (frames < kMaxDuck ? frames : kMaxDuck));
-    return frames + 1;
 }
 
 int sound_effect_handle(int n) { return valid_effect(n) ? g_sm.effect[n] : -1; }

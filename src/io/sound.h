@@ -9,11 +9,12 @@ constexpr int kSoundEffectCount = 29;
 constexpr int kMusicTrackCount = 11;
 /// Frames an effect stays deaf to play_se after it started.
 constexpr int kSoundRepeatGuard = 4;
-/// The evening sound, during which the music is lowered.
+/// The evening sound, during which the update cycle lowers the music.
 constexpr int kSoundEvening = 21;
 
 /// Loads the effects (in memory) and the tracks (streamed), advancing the
-/// loading screen after each file, then applies the volumes.
+/// loading screen after each file, then applies the volumes and lends the
+/// update cycle se_playing and set_music_level for its music duck.
 void sound_load_all();
 /// Effect volume from "VOLUME SE", track volume from "VOLUME BGM"; clears
 /// the repeat guards.
@@ -39,11 +40,6 @@ void set_music_level(int level);
 int current_music();
 /// Once per frame: fades and level steps of the tracks, repeat guards.
 void sound_frame();
-/// The update cycle's music duck, once per frame, given the frames it has
-/// run so far (system property 65): while the evening sound plays, lowers
-/// the current track by that count (at most 20) below "VOLUME BGM" and
-/// returns the count plus one; otherwise returns 0.
-int music_duck_step(int frames);
 
 /// The sound handle of effect n or track t (-1 when not loaded).
 int sound_effect_handle(int n);

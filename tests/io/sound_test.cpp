@@ -12,6 +12,7 @@
 #include "media/headless.h"
 #include "media/sound.h"
 #include "media/window.h"
+#include "world/object_update.h"
 #include "support/sound_files.h"
 
 using testsound::loudness;
@@ -191,22 +192,20 @@ TEST_F(SoundManagerTest, MusicAtVolumeZeroPlaysSilently) {
     EXPECT_EQ(IsSoundPlaying(music_track_handle(2)), 1);
 }
 
-TEST_F(SoundManagerTest, DuckLowersTheMusicWhileTheEveningSoundPlays) {
+TEST_F(SoundManagerTest, UpdateCycleDucksTheMusicThroughItsHooks) {
     config_set(CFG_MUSIC_VOLUME, 80);
     change_music(2);
-    EXPECT_EQ(music_duck_step(7), 0);  // evening sound not playing
+    ASSERT_NE(g_world_hooks.se_playing, nullptr);
+    ASSERT_NE(g_world_hooks.set_music_level, nullptr);
+    EXPECT_FALSE(g_world_hooks.se_playing(kSoundEvening));
     play_se(kSoundEvening);
-    struct Case {
-        int count, level;
-    } cases[] = {{0, 80}, {5, 75}, {20, 60}, {31, 60}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(music_duck_step(c.count), c.count + 1);
-        EXPECT_EQ(music_track_level(2), c.level) << c.count;
-    }
+    EXPECT_TRUE(g_world_hooks.se_playing(kSoundEvening));
+    g_world_hooks.set_music_level(80 - 20);
+    EXPECT_EQ(music_track_level(2), 60);
     sound_frame();
     EXPECT_EQ(music_track_level(2), 61);  // back up one per frame
     stop_all_se();
-    EXPECT_EQ(music_duck_step(21), 0);
+    EXPECT_FALSE(g_world_hooks.se_playing(kSoundEvening));
 }
 
 TEST_F(SoundManagerTest, UnknownTrackNumbersMeanNoMusic) {

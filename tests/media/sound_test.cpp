@@ -249,6 +249,39 @@ TEST_F(SoundPlayback, OtherRatesAndChannelCountsAreConverted) {
     EXPECT_EQ(loudness(out, kRate, kRate + 1000), 0.0);
 }
 
+TEST_F(SoundPlayback, WavSampleFormatsAreDecoded) {
+    auto repeat = [](std::string unit, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+    const float half = 0.5f;
+    std::string float_unit(reinterpret_cast<const char*>(&half), 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int level;
+    } cases[] = {
+        {"unsigned 8-bit", testsound::wav_bytes_raw(1, kRate, 1, 8, repeat("\xc0", 4000)), 16384},
+        {"32-bit float", testsound::wav_bytes_raw(3, kRate, 1, 32, repeat(float_unit, 4000)), 16384},
+        // mu-law 0x9f is +16 steps of the fourth segment: 1.5% of full scale.
+        {"mu-law", testsound::wav_bytes_raw(7, kRate, 1, 8, repeat("\x9f", 4000)), 0},
+    };
+    for (const Case& c : cases) {
+        int h = load("format.wav", c.bytes, 0);
+        ASSERT_GE(h, 0) << c.what;
+        StartSound(h, SOUND_PLAY_ONCE, 1);
+        std::vector<int16_t> out = mix(4100);
+        if (c.level > 0) {
+            EXPECT_NEAR(out[2000], c.level, 2) << c.what;
+        } else {
+            EXPECT_GT(std::abs(out[2000]), 100) << c.what;
+        }
+        EXPECT_EQ(out[2000], out[2001]) << c.what;
+        EXPECT_EQ(loudness(out, 4000, 4100), 0.0) << c.what;
+    }
+}
+
 TEST_F(SoundPlayback, LoudSumsSaturateInsteadOfWrapping) {
     struct Case {
         int value, expected;

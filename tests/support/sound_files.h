@@ -17,23 +17,29 @@ inline void put_le(std::string& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
-/// A 16-bit PCM WAV file's bytes; samples interleaved.
-inline std::string wav_bytes(int rate, int channels, const std::vector<int16_t>& samples) {
+/// A WAV file's bytes: format tag (1 PCM, 3 float, 7 mu-law, ...), sample
+/// bits and the sample data as it is to be stored.
+inline std::string wav_bytes_raw(int format, int rate, int channels, int bits, const std::string& data) {
     std::string out = "RIFF";
-    uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-    put_le(out, 36 + data, 4);
+    put_le(out, static_cast<uint32_t>(36 + data.size()), 4);
     out += "WAVEfmt ";
     put_le(out, 16, 4);
-    put_le(out, 1, 2);
+    put_le(out, static_cast<uint32_t>(format), 2);
     put_le(out, static_cast<uint32_t>(channels), 2);
     put_le(out, static_cast<uint32_t>(rate), 4);
-    put_le(out, static_cast<uint32_t>(rate * channels * 2), 4);
-    put_le(out, static_cast<uint32_t>(channels * 2), 2);
-    put_le(out, 16, 2);
+    put_le(out, static_cast<uint32_t>(rate * channels * bits / 8), 4);
+    put_le(out, static_cast<uint32_t>(channels * bits / 8), 2);
+    put_le(out, static_cast<uint32_t>(bits), 2);
     out += "data";
-    put_le(out, data, 4);
-    for (int16_t s : samples) put_le(out, static_cast<uint16_t>(s), 2);
-    return out;
+    put_le(out, static_cast<uint32_t>(data.size()), 4);
+    return out + data;
+}
+
+/// A 16-bit PCM WAV file's bytes; samples interleaved.
+inline std::string wav_bytes(int rate, int channels, const std::vector<int16_t>& samples) {
+    std::string data;
+    for (int16_t s : samples) put_le(data, static_cast<uint16_t>(s), 2);
+    return wav_bytes_raw(1, rate, channels, 16, data);
 }
 
 /// An Ogg Vorbis file's bytes; samples interleaved, in -1..1.

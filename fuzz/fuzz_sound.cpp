@@ -1,0 +1,51 @@
+/** @file fuzz_sound.cpp
+ * Fuzz target for the sound loaders: any bytes as a WAV or Ogg Vorbis file,
+ * loaded in memory and streamed, then played looped for a while so the
+ * streaming decoder meets whatever damage the bytes hold.
+ */
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "media/headless.h"
+#include "media/sound.h"
+#include "media/sound_local.h"
+#include "media/window.h"
+
+namespace {
+
+char g_path[64];
+
+bool start_once() {
+    UseHeadlessBackend();
+    SetLogOutput(0);
+    SetScreenMode(16, 16, 32, 60);
+    std::snprintf(g_path, sizeof g_path, "fuzz_sound_%d.bin", static_cast<int>(getpid()));
+    return StartMediaLayer() == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool started = start_once();
+    if (!started) return 0;
+    FILE* f = std::fopen(g_path, "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    static int16_t out[4096 * 2];
+    for (int mode : {SOUND_LOAD_MEMORY, SOUND_LOAD_STREAM}) {
+        SetSoundLoadMode(mode);
+        int h = LoadSoundFile(g_path, 2, -1);
+        if (h < 0) continue;
+        SetLoopPosition(size > 0 ? data[0] : 0, h);
+        SetSoundVolume(9000, h);
+        StartSound(h, SOUND_PLAY_LOOP, 1);
+        StartSound(h, SOUND_PLAY_ONCE, 0);
+        for (int i = 0; i < 8; ++i) HeadlessMixAudio(out, 4096);
+        StopSound(h);
+    }
+    SoundReleaseAll();
+    return 0;
+}
