@@ -31,7 +31,7 @@ int64_t position_of(const Sound& s, int i) {
     const SoundVoice& v = s.voice[i];
     if (!s.streamed) return v.pos;
     int64_t at = v.start_src + OutputToSourceFrames(static_cast<int64_t>(v.played), s.rate);
-    if (v.looping && at >= s.total_src) {
+    if (v.looping && s.total_src > 0 && at >= s.total_src) {
         int64_t back = s.loop_src < s.total_src ? s.loop_src : 0;
         at = back + (at - back) % (s.total_src - back);
     }

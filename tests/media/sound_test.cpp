@@ -332,6 +332,18 @@ TEST_F(SoundPlayback, DamageMetWhileStreamingEndsThePlay) {
     }
 }
 
+TEST_F(SoundPlayback, TrackWithoutSamplesNeitherLoopsNorResumes) {
+    for (int load_mode : {3, 0}) {
+        int h = load("empty.ogg", testsound::ogg_bytes(kRate, 2, {}), load_mode);
+        ASSERT_GE(h, 0) << load_mode;
+        StartSound(h, SOUND_PLAY_LOOP, 1);
+        StartSound(h, SOUND_PLAY_LOOP, 0);  // from where the first had got to
+        std::vector<int16_t> out = mix(4096);
+        EXPECT_EQ(loudness(out, 0, 4096), 0.0);
+        EXPECT_EQ(IsSoundPlaying(h), 0) << load_mode;
+    }
+}
+
 TEST_F(SoundPlayback, EndingTheLayerReleasesEveryHandle) {
     int h = load("dc.wav", testsound::wav_bytes(kRate, 2, stereo(100, [](size_t) { return 1; })), 0);
     ASSERT_GE(h, 0);
