@@ -8,7 +8,9 @@
 #include "app/app.h"
 #include "app/config.h"
 #include "media/sound.h"
+#include "world/object_table.h"
 #include "world/object_update.h"
+#include "world/scheduler.h"
 
 namespace {
 
@@ -44,6 +46,28 @@ SoundManager g_sm = [] {
     m.current = -1;
     return m;
 }();
+
+// Banner of a new track: its title (label 208 + track, default-font text)
+// at the bottom left, lower for the title track, fading in over 32 frames,
+// out from frame 300, gone at 333.
+constexpr int kBannerLabelFirst = 208;
+constexpr int kBannerLayer = 30;
+constexpr int kBannerDrawKind = 4;
+constexpr uint32_t kBannerColour = 0xffcf7f00u;  // alpha starts at 0
+
+void show_track_banner(int track) {
+    int width, height;
+    screen_size(&width, &height);
+    int y = height - 47 + (track == 0 ? 32 : 0);
+    int slot = spawn_effect(0, y, kBannerLayer, kBannerDrawKind);
+    if (slot <= 0) return;
+    prop_set(64, slot, kBannerLabelFirst + track);
+    prop_set(P_COLOUR, slot, static_cast<int>(kBannerColour));
+    prop_set_bits(P_FLAGS, slot, static_cast<int>(kFlagScreenFixed));
+    schedule(slot, OP_ADD_ALPHA, 0, 32, 8);
+    schedule(slot, OP_ADD_ALPHA, 300, 32, -8);
+    schedule_once(slot, OP_KILL, 333);
+}
 
 bool valid_effect(int n) { return n >= 0 && n < kSoundEffectCount; }
 bool valid_track(int t) { return t >= 0 && t < kMusicTrackCount; }
@@ -123,6 +147,7 @@ void change_music(int track) {
 void request_music(int track) {
     if (track == g_sm.current) return;
     change_music(track);
+    if (valid_track(track)) show_track_banner(track);
 }
 
 void fade_out_music() {

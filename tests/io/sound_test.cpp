@@ -12,7 +12,9 @@
 #include "media/headless.h"
 #include "media/sound.h"
 #include "media/window.h"
+#include "world/object_table.h"
 #include "world/object_update.h"
+#include "world/scheduler.h"
 #include "support/sound_files.h"
 
 using testsound::loudness;
@@ -227,4 +229,42 @@ TEST_F(SoundManagerTest, KeyAssignmentSoundsEffectOneOrTwo) {
     EXPECT_TRUE(se_playing(2));
     EXPECT_FALSE(se_playing(1));
     restore_default_buttons();
+}
+
+// Slots holding a banner object for label `label`.
+std::vector<int> banners(int label) {
+    std::vector<int> out;
+    for (int slot = 1; slot < kSlotCount; ++slot)
+        if (prop_get(P_TYPE, slot) != 0 && prop_get(P_SPRITE, slot) == 4 && prop_get(64, slot) == label)
+            out.push_back(slot);
+    return out;
+}
+
+TEST_F(SoundManagerTest, RequestedNewTrackShowsItsTitleBanner) {
+    reset_object_table();
+    reset_scheduler();
+    change_music(2);
+    EXPECT_TRUE(banners(210).empty());  // change_music shows none
+    request_music(2);
+    EXPECT_TRUE(banners(210).empty());  // the current track: nothing
+    struct Case {
+        int track, y;
+    } cases[] = {{1, 480 - 47}, {0, 480 - 47 + 32}};
+    for (const Case& c : cases) {
+        request_music(c.track);
+        std::vector<int> found = banners(208 + c.track);
+        ASSERT_EQ(found.size(), 1u) << c.track;
+        int slot = found[0];
+        EXPECT_EQ(prop_get(P_X, slot), 0);
+        EXPECT_EQ(prop_get(P_Y, slot), c.y);
+        EXPECT_EQ(prop_get(P_LAYER, slot), 30);
+        EXPECT_EQ(static_cast<uint32_t>(prop_get(P_COLOUR, slot)), 0xffcf7f00u);
+        EXPECT_NE(prop_get(P_FLAGS, slot) & static_cast<int>(kFlagScreenFixed), 0);
+        int commands = 0;
+        for (const Command& command : g_commands)
+            if (command.target == slot) ++commands;
+        EXPECT_EQ(commands, 3);
+    }
+    reset_object_table();
+    reset_scheduler();
 }
