@@ -4,7 +4,8 @@
 # creating the configuration, No to full screen, No to the vertical-blank
 # wait); the game window opens at 640x480 with its caption; closing it ends
 # the program with status 0 and leaves the configuration and today's
-# backup. Second start: no questions, the window opens again.
+# backup. Second start: no questions, the window opens again, and Escape
+# then Return (YES in the quit dialog) ends the program with status 0.
 # Usage: game_window_test.sh TOLVARN X11_WINDOW [DATA_DIR]
 set -u
 game="$1"
@@ -104,11 +105,23 @@ status=$?
 [ "$(wc -c <"$work/run/tolvarn.sav")" -eq 4096 ] || fail "no 4096-byte configuration file"
 ls "$work/run/userdata"/config_backup*.sav >/dev/null 2>&1 || fail "no backup in userdata"
 
-echo "second start"
+echo "second start: Escape, then Return in the quit dialog"
 run_game
 win=$(wait_window) || fail "the game window did not open on the second start"
-"$x11" close "$win"
-wait_exit || fail "exit status $? on the second start"
+sleep 1
+xdotool windowfocus "$win"
+sleep 0.2
+# The game polls the keyboard once a frame: hold each key for a while, as
+# a player does.
+press() {
+    xdotool keydown "$1"
+    sleep 0.3
+    xdotool keyup "$1"
+    sleep 0.5
+}
+press Escape
+press Return
+wait_exit || fail "exit status $? after quitting through the dialog"
 
 echo "PASS: game window opens, answers its questions and closes cleanly"
 exit 0
