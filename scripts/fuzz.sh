@@ -17,8 +17,11 @@ for target in "$build"/fuzz_*; do
     log="$build/$name.log"
     echo "-- $name ($seconds s)"
     # shellcheck disable=SC2086
-    if "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/" \
-        "$corpus" $seeds >"$log" 2>&1; then
+    # The readers may allocate up to 256 MiB for one legal picture, and the
+    # address sanitizer's shadow and quarantine come on top: allow 4 GiB.
+    if ASAN_OPTIONS="${ASAN_OPTIONS:-}:quarantine_size_mb=64" \
+        "$target" -max_total_time="$seconds" -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$build/" "$corpus" $seeds >"$log" 2>&1; then
         grep -E 'stat::number_of_executed_units' "$log" || true
     else
         tail -40 "$log"
