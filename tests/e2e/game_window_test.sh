@@ -119,8 +119,16 @@ press() {
     xdotool keyup "$1"
     sleep 0.5
 }
-press Escape
-press Return
+# The keys go unheard while the game is still loading, so the pair is
+# pressed again until the game has gone (Escape does nothing while the
+# dialog is open).
+for _ in $(seq 30); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    xdotool windowfocus "$win" 2>/dev/null
+    press Escape
+    press Return
+    sleep 1
+done
 wait_exit || fail "exit status $? after quitting through the dialog"
 
 echo "PASS: game window opens, answers its questions and closes cleanly"

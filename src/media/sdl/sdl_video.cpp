@@ -35,6 +35,14 @@ bool init_video() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Without a display SDL falls back to drivers that show nothing; the
+    // game would then run where no one can see it. Count that as no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_SetError("no display (video driver %s)", driver ? driver : "none");
+        return false;
+    }
     g_sdl.video_initialised = true;
     return true;
 }
@@ -208,7 +216,16 @@ int sdl_message_box(const char* text, const char* caption, int buttons) {
         data.buttons = yes_no_cancel;
     }
     int answer = -1;
-    if (SDL_ShowMessageBox(&data, &answer) != 0) return -1;
+    // The box opens its own display connection, which a busy display can
+    // refuse for a moment: try a few times before giving up.
+    int attempt = 0;
+    while (SDL_ShowMessageBox(&data, &answer) != 0) {
+        if (++attempt == 3) {
+            std::fprintf(stderr, "tolvarn: cannot show a message box: %s\n", SDL_GetError());
+            return -1;
+        }
+        SDL_Delay(200);
+    }
     // Closing the box without a button counts as its escape answer.
     if (answer < 0)
         answer = buttons == MB_BUTTONS_OK ? MB_ANSWER_OK
