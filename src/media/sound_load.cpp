@@ -122,25 +122,25 @@ Sound* load_wav(const char* path) {
         delete[] bytes;
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav_format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    bool loaded = rw && SDL_LoadWAV_RW(rw, 1, &spec, &data, &length) != nullptr;
+    bool loaded = rw && SDL_LoadWAV_RW(rw, 1, &wav_format, &data, &length) != nullptr;
     delete[] bytes;
     if (!loaded) return nullptr;
 
     Sound* sound = nullptr;
-    int frame_bytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    int frame_bytes = static_cast<int>(SDL_AUDIO_BITSIZE(wav_format.format) / 8) * wav_format.channels;
     SDL_AudioStream* convert = nullptr;
-    if (usable_format(spec.freq, spec.channels) && frame_bytes > 0 &&
-        SourceToOutputFrames(length / frame_bytes, spec.freq) <= kMaxSoundFrames &&
-        (convert = make_converter(spec.format, spec.channels, spec.freq)) != nullptr) {
+    if (usable_format(wav_format.freq, wav_format.channels) && frame_bytes > 0 &&
+        SourceToOutputFrames(length / frame_bytes, wav_format.freq) <= kMaxSoundFrames &&
+        (convert = make_converter(wav_format.format, wav_format.channels, wav_format.freq)) != nullptr) {
         sound = new (std::nothrow) Sound;
     }
     if (sound) {
-        sound->rate = spec.freq;
-        sound->channels = spec.channels;
+        sound->rate = wav_format.freq;
+        sound->channels = wav_format.channels;
         bool ok = true;
         constexpr Uint32 kPiece = 1u << 20;
         for (Uint32 at = 0; ok && at < length; at += kPiece) {
@@ -148,9 +148,9 @@ Sound* load_wav(const char* path) {
             ok = SDL_AudioStreamPut(convert, data + at, static_cast<int>(piece)) == 0 &&
                  take_converted(convert, sound->pcm);
         }
-        ok = ok && SoundConversionEnd(convert, spec.freq, frame_bytes) == 0 &&
+        ok = ok && SoundConversionEnd(convert, wav_format.freq, frame_bytes) == 0 &&
              take_converted(convert, sound->pcm);
-        trim_to(sound->pcm, length / frame_bytes, spec.freq);
+        trim_to(sound->pcm, length / frame_bytes, wav_format.freq);
         if (!ok) {
             delete sound;
             sound = nullptr;

@@ -29,14 +29,14 @@ std::string dat_path(const char* format, int n) {
 
 // WAV through SDL's reader; only 16-bit PCM is accepted.
 bool decode_wav(const std::string& path, Decoded& out) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav_format;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) return false;
-    const bool ok = spec.format == AUDIO_S16LSB;
+    if (!SDL_LoadWAV(path.c_str(), &wav_format, &buffer, &bytes)) return false;
+    const bool ok = wav_format.format == AUDIO_S16LSB;
     if (ok) {
-        out.channels = spec.channels;
-        out.rate = spec.freq;
+        out.channels = wav_format.channels;
+        out.rate = wav_format.freq;
         out.samples.resize(bytes / 2);
         for (size_t i = 0; i < out.samples.size(); i++) {
             int16_t s;
