@@ -19,6 +19,8 @@
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "render/sprite_table.h"
+#include "ui/menu.h"
+#include "ui/title.h"
 #include "world/object_table.h"
 
 extern char** environ;
@@ -206,17 +208,23 @@ void load_resources() {
     report_missing_data();
     build_sprite_table();
     register_object_drawing();
+    register_menus();
     sound_load_all();
 }
 
 int scene_setup(int scene) {
     // Every scene starts from an empty object table and no timed commands.
+    menus_reset();
     reset_object_table();
     int width, height;
     screen_size(&width, &height);
     reset_clip_regions();
     config_set(CFG_MODE_BITS, 0);
     switch (scene) {
+        case SCENE_TITLE:
+            return title_setup();
+        case SCENE_OPTIONS:
+            return menu_open(width / 2 - 144, height / 4 - 52, 0, 0, -1, MENU_OPTIONS);
         case SCENE_EXIT:
             return SCENE_QUIT;
         default:

@@ -19,6 +19,7 @@
 #include "media/window.h"
 #include "render/draw_queue.h"
 #include "render/sprite_table.h"
+#include "ui/menu.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
@@ -32,6 +33,8 @@ constexpr int kSysExitRequest = 127;
 // Passes of warm-up at the start of every loop run, in which exit requests
 // are not read.
 constexpr int kWarmUpPasses = 32;
+// The pause menu opens only after this pass.
+constexpr int kPauseAfterPass = 30;
 
 // The quit dialog's box.
 constexpr int kQuitBoxWidth = 160;
@@ -213,10 +216,17 @@ int frame_loop() {
         }
         update_objects();
         run_scheduler();
+        const int held = input_now();
 
         // A requested tutorial topic is taken (the hint window, when hints
         // are on, opens for it and pauses play until it asks to resume).
         if (sys_get(kSysTutorialTopic) > 0) sys_set(kSysTutorialTopic, 0);
+        // MENU held during play opens the pause menu and freezes the game.
+        if (pass > kPauseAfterPass && (mode & kModePlayRuns) && (held & GAME_MENU)) {
+            pause_menu_open();
+            set_freeze_flag(true);
+            config_set(CFG_MODE_BITS, mode - kModePlayRuns);
+        }
         if (mode & kModeResumeRequest) {
             set_freeze_flag(false);
             config_set(CFG_MODE_BITS, (mode - kModeResumeRequest) | kModePlayRuns);

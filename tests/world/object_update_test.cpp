@@ -312,7 +312,7 @@ TEST_F(ObjectUpdate, SceneSetupStartsFromAnEmptyTable) {
     effect_at(0, 0);
     schedule_once(11, OP_KILL, 100);
     set_freeze_flag(true);
-    scene_setup(SCENE_TITLE);
+    scene_setup(5);  // a scene that builds nothing
     EXPECT_EQ(list_order(), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(commands_for(11), 0);
     EXPECT_FALSE(freeze_flag());
