@@ -15,6 +15,7 @@
 #include "media/headless.h"
 #include "media/input.h"
 #include "media/window.h"
+#include "ui/menu.h"
 #include "world/object_table.h"
 
 namespace {
@@ -193,4 +194,34 @@ TEST_F(FrameLoopTest, QuitDialogAnswers) {
         const std::vector<uint64_t>& p = script.presented;
         EXPECT_EQ(p[last - 1] - p[40], static_cast<uint64_t>(last - 41));
     }
+}
+
+TEST_F(FrameLoopTest, MenuHeldDuringPlayPausesAfterPassThirty) {
+    // MENU on controller button 9, held from the start; the menu opens at
+    // pass 31 (counted from 0) and play stops until a resume request.
+    register_menus();
+    menus_reset();
+    EndMediaLayer();
+    HeadlessSetControllerCount(1);
+    ASSERT_EQ(StartMediaLayer(), 0);
+    std::vector<int> active, mode;
+    script.on_pass = [&](int pass) {
+        active.push_back(active_menu());
+        mode.push_back(config_get(CFG_MODE_BITS));
+        HeadlessSetButton(0, 9, pass < 40);
+        if (pass == 60) config_set(CFG_MODE_BITS, config_get(CFG_MODE_BITS) | kModeResumeRequest);
+        return pass < 61;
+    };
+    config_set(CFG_MODE_BITS, kModePlayRuns);
+    HeadlessSetButton(0, 9, true);
+    frame_loop();
+    HeadlessSetControllerCount(0);
+    EXPECT_EQ(active[30], -1);  // pass 30
+    EXPECT_GT(active[31], 0);   // pass 31
+    EXPECT_EQ(mode[30], kModePlayRuns);
+    EXPECT_EQ(mode[31], 0);
+    EXPECT_EQ(prop_get(MP_ROW, active[31]), MENU_PAUSE * 6);
+    EXPECT_EQ(prop_get(MP_CURSOR, active[31]), 1);
+    EXPECT_EQ(active[39], active[31]);  // held on: no second menu
+    EXPECT_EQ(mode[60], kModePlayRuns); // the resume request turned back into play
 }
