@@ -108,9 +108,15 @@ void draw_glyph(int code, const Pen& p) {
     if (code >= 161 && code <= 223) unicode = 0xff61 + (code - 161);
     if (code == 92) unicode = 0xa5;  // the yen sign of code page 932
     if (code == 32 || code == 160) return;
-    Mask m = glyph_mask(unicode, 12);
+    // The font's half-width glyphs are drawn half as wide again as their
+    // height asks, so that they fill the 11-pixel pitch of bitmap text.
+    Mask m = glyph_mask(unicode, 12, 18);
     if (m.w == 0) return;
-    int x = (p.w - m.w) / 2, y = code >= 160 ? (p.h - m.h) / 2 : 12 - m.h;
+    // Centred on the pen step that follows the glyph in bitmap text (13 for
+    // katakana, 5 for "I", 11 for the rest), so letters sit evenly apart.
+    int pitch = code >= 160 ? 13 : code == 'I' ? 5 : 11;
+    int x = std::max(0, std::min(p.w - m.w, (pitch - m.w) / 2));
+    int y = code >= 160 ? (p.h - m.h) / 2 : 12 - m.h;
     // Punctuation that sits low or high keeps its place on the line.
     if (code == ',' || code == '.' || code == '_') y = 11 - m.h;
     if (code == '\'' || code == '"' || code == '^' || code == '`' || code == '-' || code == '=' || code == '*' ||

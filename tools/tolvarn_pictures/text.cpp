@@ -34,11 +34,11 @@ std::vector<uint32_t> decode_utf8(const char* s) {
 
 // Renders code points on one baseline into a mask wide enough for them all,
 // then crops it to the ink.
-Mask render(const std::vector<uint32_t>& codes, int size, bool bold) {
+Mask render(const std::vector<uint32_t>& codes, int size, bool bold, int x_size = 0) {
     Mask m;
     if (!g_face) return m;
-    FT_Set_Pixel_Sizes(g_face, 0, FT_UInt(size));
-    int width = size * int(codes.size()) + 8, height = size * 2;
+    FT_Set_Pixel_Sizes(g_face, FT_UInt(x_size), FT_UInt(size));
+    int width = std::max(size, x_size) * int(codes.size()) + 8, height = size * 2;
     int base = size * 3 / 2;
     m.w = width;
     m.h = height;
@@ -114,7 +114,9 @@ void close_font() {
 
 Mask text_mask(const char* utf8, int pixel_size, bool bold) { return render(decode_utf8(utf8), pixel_size, bold); }
 
-Mask glyph_mask(uint32_t code, int pixel_size) { return render({code}, pixel_size, false); }
+Mask glyph_mask(uint32_t code, int pixel_size, int pixel_width) {
+    return render({code}, pixel_size, false, pixel_width);
+}
 
 Mask scale_mask(const Mask& m, int fx, int fy) {
     Mask s;

@@ -26,8 +26,9 @@ void close_font();
 /// A line of UTF-8 text at a pixel size, tightly cropped; `bold` thickens
 /// every stroke by one pixel to the right.
 Mask text_mask(const char* utf8, int pixel_size, bool bold = false);
-/// One character (Unicode code point) cropped to its ink.
-Mask glyph_mask(uint32_t code, int pixel_size);
+/// One character (Unicode code point) cropped to its ink; a pixel width
+/// other than 0 stretches or narrows it across.
+Mask glyph_mask(uint32_t code, int pixel_size, int pixel_width = 0);
 /// The mask scaled by whole factors, for big pixel lettering.
 Mask scale_mask(const Mask& m, int fx, int fy);
 
