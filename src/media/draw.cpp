@@ -251,6 +251,7 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
     }
     const int row1 = int(std::max<double>(d.box.y1, std::floor(cy - reach_y) - 1));
     const int row2 = int(std::min<double>(d.box.y2, std::ceil(cy + reach_y) + 1));
+    const bool unit_step = step_u == int64_t(1) << 16 && step_v == 0;
     uint32_t buffer[kChunk];
     for (int ty = row1; ty < row2; ++ty) {
         const double oy = double(ty) + 0.5 - double(cy);
@@ -264,6 +265,12 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
         const int64_t x1 = std::max<int64_t>({lo_u, lo_v, d.box.x1});
         const int64_t x2 = std::min<int64_t>({hi_u, hi_v, d.box.x2});
         uint32_t* dst = target_row(d, ty);
+        if (unit_step && !mirrored && x1 < x2) {
+            // Upright at scale 1: the row's source pixels lie side by side.
+            const uint32_t* src = base + (start_v >> 16) * pitch + ((start_u + x1 * step_u) >> 16);
+            g_span(dst + x1, src, int(x2 - x1), d.params);
+            continue;
+        }
         for (int64_t x = x1; x < x2; x += kChunk) {
             const int n = int(std::min<int64_t>(kChunk, x2 - x));
             int64_t u = start_u + x * step_u, v = start_v + x * step_v;

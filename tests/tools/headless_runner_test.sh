@@ -1,6 +1,7 @@
 #!/bin/sh
-# The headless runner: the same input gives the same frames and the same
-# state hash twice; bad options and input files are refused with a message.
+# The headless runner: the same input gives the same title-screen frames and
+# the same state hash twice; bad options and input files are refused with a
+# message.
 # Usage: headless_runner_test.sh TOLVARN_HEADLESS DATA_DIR
 set -u
 runner="$1"
@@ -14,10 +15,11 @@ fail() {
 }
 
 cat >"$work/input.txt" <<'INPUT'
-# hold Z for a while, then walk down and right
-10-20 Z
-30-45 Down Right   # two keys at once
-50-50 Pad1
+# move the title's cursor about while the logo lands
+35-35 Down
+45-50 Down Right   # two keys at once
+60-60 Up
+70-70 Pad1
 INPUT
 
 run() {
@@ -35,6 +37,10 @@ for f in a.png b.png out.txt; do
     [ -s "$work/one/$f" ] || fail "run one wrote no $f"
     cmp -s "$work/one/$f" "$work/two/$f" || fail "$f differs between two runs of the same input"
 done
+# A whole title screen (picture, logo, words) is far from one flat colour;
+# a black or empty frame packs into a few kilobytes.
+size=$(wc -c <"$work/one/b.png")
+[ "$size" -gt 15000 ] || fail "the title frame at pass 90 is nearly empty ($size bytes)"
 grep -q '^state-hash [0-9a-f]\{16\}$' "$work/one/out.txt" || fail "no state hash printed"
 grep -q '^sys 127=' "$work/one/out.txt" || fail "no system property printed"
 cmp -s "$work/one/tolvarn.sav" "$work/two/tolvarn.sav" || fail "configuration files differ"

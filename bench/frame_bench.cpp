@@ -1,0 +1,84 @@
+/** @file frame_bench.cpp
+ * bench_frame: whole game frames (input, object update with the screens'
+ * drawing into the queue, timed commands, queue execution into the back
+ * buffer) of the title screen, with the game's own data from `dat` in the
+ * working directory, at 640 x 480 and 1920 x 1080, against the 16.7 ms a
+ * frame may take at 60 frames per second.
+ * Ends with one line per size:
+ *   whole-frame title WxH: median A ms, best B ms, budget share P%, queue N entries
+ * (the median and the best frame, so other work on the machine shows less)
+ */
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/app.h"
+#include "app/config.h"
+#include "io/input.h"
+#include "media/headless.h"
+#include "media/image.h"
+#include "media/window.h"
+#include "render/draw_queue.h"
+#include "world/object_update.h"
+#include "world/scheduler.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kBudgetMs = 1000.0 / 60.0;
+constexpr int kSettleFrames = 90;   // past the logo's landing and the window opening
+constexpr int kMeasuredFrames = 600;
+
+void execute_queue(void*) { execute_draw_queue(); }
+
+void one_frame() {
+    DrawInBands(execute_queue, nullptr);
+    reset_draw_queue();
+    input_update();
+    update_objects();
+    run_scheduler();
+}
+
+bool run_title(int window_size) {
+    config_defaults();
+    config_set(CFG_SCREEN_MODE, 2);
+    config_set(CFG_WINDOW_SIZE, window_size);
+    apply_screen_settings();
+    if (StartMediaLayer() != 0) {
+        std::fprintf(stderr, "bench_frame: cannot start the media layer\n");
+        return false;
+    }
+    load_resources();
+    if (scene_setup(SCENE_TITLE) < 0) {
+        std::fprintf(stderr, "bench_frame: the title scene could not be built\n");
+        EndMediaLayer();
+        return false;
+    }
+    for (int i = 0; i < kSettleFrames; ++i) one_frame();
+    std::vector<double> ms(kMeasuredFrames);
+    int entries = 0;
+    for (double& t : ms) {
+        entries = draw_queue_used();
+        auto start = Clock::now();
+        one_frame();
+        t = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    std::printf("whole-frame title %dx%d: median %.3f ms, best %.3f ms, budget share %.1f%%, queue %d entries\n",
+                GetScreenWidth(), GetScreenHeight(), median, ms.front(), 100.0 * median / kBudgetMs, entries);
+    EndMediaLayer();
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    UseHeadlessBackend();
+    SetLogOutput(0);
+    bool ok = run_title(1);   // 640 x 480
+    ok = run_title(6) && ok;  // 1920 x 1080
+    return ok ? 0 : 1;
+}
