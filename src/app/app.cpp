@@ -19,6 +19,7 @@
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "render/sprite_table.h"
+#include "stage/texts.h"
 #include "ui/menu.h"
 #include "ui/title.h"
 #include "world/object_table.h"
@@ -210,6 +211,7 @@ void load_resources() {
     register_object_drawing();
     register_menus();
     sound_load_all();
+    texts_load();
 }
 
 int scene_setup(int scene) {
