@@ -19,6 +19,7 @@
 #include "media/window.h"
 #include "render/draw_queue.h"
 #include "render/sprite_table.h"
+#include "ui/hint.h"
 #include "ui/menu.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
@@ -218,9 +219,20 @@ int frame_loop() {
         run_scheduler();
         const int held = input_now();
 
-        // A requested tutorial topic is taken (the hint window, when hints
-        // are on, opens for it and pauses play until it asks to resume).
-        if (sys_get(kSysTutorialTopic) > 0) sys_set(kSysTutorialTopic, 0);
+        // A requested tutorial topic is taken: with hints on, the hint
+        // window opens for it and play pauses until the window asks to
+        // resume; with hints off the topic is dropped (it stays marked as
+        // raised, so it never comes back in this game).
+        if (const int topic = sys_get(kSysTutorialTopic); topic > 0) {
+            if (config_get(CFG_TUTORIAL_OFF) < 1) {
+                hint_open(topic);
+                // Clears the play bit (a plain subtraction would wreck the
+                // mode word if a topic came up while play was already held).
+                config_set(CFG_MODE_BITS, mode & ~kModePlayRuns);
+                set_freeze_flag(true);
+            }
+            sys_set(kSysTutorialTopic, 0);
+        }
         // MENU held during play opens the pause menu and freezes the game.
         if (pass > kPauseAfterPass && (mode & kModePlayRuns) && (held & GAME_MENU)) {
             pause_menu_open();

@@ -10,6 +10,7 @@
 #include "io/input.h"
 #include "io/sound.h"
 #include "render/draw_queue.h"
+#include "ui/hint.h"
 #include "ui/title.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
@@ -260,4 +261,5 @@ void register_menus() {
     g_world_hooks.menu_closed = menu_closed;
     register_menu_screen(MENU_PAUSE, pause_menu_screen);
     register_title_screen();
+    register_hint_window();
 }
