@@ -1,6 +1,7 @@
 /** @file state_digest.cpp
  * The state digest of the headless runner: the configuration record, the
- * object table, the timed commands and the input record, in that order.
+ * object table, the timed commands, the input record and the map store, in
+ * that order.
  */
 #include "app/state_digest.h"
 
@@ -8,6 +9,7 @@
 
 #include "app/config.h"
 #include "io/record.h"
+#include "stage/map.h"
 #include "world/object_table.h"
 #include "world/scheduler.h"
 
@@ -38,6 +40,8 @@ uint64_t state_digest() {
     d.add_words(g_commands, sizeof g_commands);
     for (int i = 0; i < kRecordWords; ++i) d.add(static_cast<uint32_t>(record_word(i)));
     d.add(static_cast<uint32_t>(record_frame_index()));
+    d.add_words(g_map_store, sizeof g_map_store);
+    d.add(static_cast<uint32_t>(map_current()));
     return d.h;
 }
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 /// 64-bit FNV-1a digest over the configuration record, the object table,
-/// the timed commands and the input record, in that order.
+/// the timed commands, the input record and the map store (with the current
+/// map), in that order.
 uint64_t state_digest();
 /// System property n (of slot 0 while no game runs).
 int system_property_value(int n);

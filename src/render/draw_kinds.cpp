@@ -5,6 +5,7 @@
 #include "render/object_draw.h"
 
 #include "render/draw_queue.h"
+#include "render/map_layer.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 
@@ -51,17 +52,18 @@ struct DrawKindRow {
     ObjectHandler handler;
 };
 
-// Draw kinds 9 and 10 draw nothing and keep no row; the player, actor and
-// map draw kinds are registered by their own code.
+// Draw kinds 9 and 10 draw nothing and keep no row; the player and actor
+// draw kinds are registered by their own code.
 constexpr DrawKindRow kDrawKindRows[] = {
     {2, draw_stretched},             // stretched sprite
     {3, draw_label_object},          // bitmap-text label
     {4, draw_font_label_object},     // default-font label
     {5, draw_number_object},         // number
     {6, draw_padded_number_object},  // zero-padded number
+    {7, draw_map_layer},             // the current map and its fog
     {12, draw_player_shot},          // player's shot
 };
-constexpr int kDrawKindRowCount = 6;
+constexpr int kDrawKindRowCount = 7;
 static_assert(sizeof kDrawKindRows / sizeof kDrawKindRows[0] == kDrawKindRowCount);
 
 }  // namespace

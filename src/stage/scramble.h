@@ -39,6 +39,14 @@ struct StageScramble {
         }
         state = state * mul + add;
     }
+
+    /// The key of one stored stage-file word, from two successive outputs
+    /// r1, r2: ((r1 AND 0x7fff) << 16) OR r2, so bit 31 is always clear.
+    constexpr uint32_t next_key() {
+        uint32_t r1 = next();
+        uint32_t r2 = next();
+        return ((r1 & 0x7fffu) << 16) | r2;
+    }
 };
 
 /// XORs byte i of a byte stream with the low 8 bits of output i + 1 of the
