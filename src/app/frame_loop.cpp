@@ -224,10 +224,11 @@ int frame_loop() {
         // resume; with hints off the topic is dropped (it stays marked as
         // raised, so it never comes back in this game).
         if (const int topic = sys_get(kSysTutorialTopic); topic > 0) {
-            if (config_get(CFG_TUTORIAL_OFF) < 1) {
-                hint_open(topic);
-                // Clears the play bit (a plain subtraction would wreck the
-                // mode word if a topic came up while play was already held).
+            // Play pauses only when the window could be made: with no window
+            // nothing would ever ask to resume. Clearing the play bit (not
+            // subtracting it) keeps the mode word whole if a topic comes up
+            // while play is already held.
+            if (config_get(CFG_TUTORIAL_OFF) < 1 && hint_open(topic) >= 0) {
                 config_set(CFG_MODE_BITS, mode & ~kModePlayRuns);
                 set_freeze_flag(true);
             }

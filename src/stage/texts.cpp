@@ -32,8 +32,9 @@ constexpr char kLastLine = 'w';
 
 void texts_load_bytes(const uint8_t* data, size_t size) {
     std::memset(&g_texts, 0, sizeof g_texts);
+    if (!data) size = 0;
     if (size > static_cast<size_t>(kTextFileMax)) size = kTextFileMax;
-    if (data && size) std::memcpy(g_texts.bytes, data, size);
+    if (size) std::memcpy(g_texts.bytes, data, size);
     g_texts.size = static_cast<int>(size);
     uint8_t* b = g_texts.bytes;
     scramble_bytes(b, size, kTextSeed);

@@ -199,6 +199,24 @@ TEST_F(HintTest, TutorialOffShowsNothingAndTurningItOnLaterDoesNotBringItBack) {
     frame_loop();
 }
 
+TEST_F(HintTest, PlayGoesOnWhenTheWindowCannotBeMade) {
+    g_on_pass = [&](int pass) -> bool {
+        if (pass == 40) {
+            // Every free slot taken: the window has no room.
+            while (spawn_object(0, 0, 5, 0, 0x50000001) > 0) {
+            }
+            request_tutorial(1);
+        }
+        if (pass == 41) {
+            EXPECT_EQ(hint_slot(), 0);
+            EXPECT_EQ(sys_get(SYS_TUTORIAL_PENDING), 0);
+            EXPECT_TRUE(playing());
+        }
+        return pass < 42;
+    };
+    frame_loop();
+}
+
 TEST_F(HintTest, ShotPressStartsTheClosing) {
     int press_pass = 0, gone_pass = 0;
     g_on_pass = [&](int pass) -> bool {
