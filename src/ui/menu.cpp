@@ -10,6 +10,7 @@
 #include "io/input.h"
 #include "io/sound.h"
 #include "render/draw_queue.h"
+#include "stage/map.h"
 #include "ui/hint.h"
 #include "ui/title.h"
 #include "world/object_table.h"
@@ -48,6 +49,7 @@ constexpr int kListBarColour = static_cast<int>(0xffcf7f7fu);
 constexpr int kItemPitch = 16;
 
 constexpr int kPauseActAge = 30;
+constexpr int kPauseScrollStep = 8;
 
 // Sound effects of the menus.
 constexpr int kSeCursor = 0;
@@ -123,6 +125,23 @@ void menu_update(int slot) {
     if (has_list) draw_list(slot, row.list_width);
 }
 
+// While SUBACTION is held the player looks around the map with the arrows;
+// the view stops 32 pixels short of the far edges and at 0.
+void scroll_view() {
+    int w, h;
+    screen_size(&w, &h);
+    int mw, mh;
+    map_size(&mw, &mh);
+    int cx = sys_get(SYS_CAMERA_X);
+    int cy = sys_get(SYS_CAMERA_Y);
+    if (input_held(GAME_RIGHT) && cx < mw * 32 - w - 32) cx += kPauseScrollStep;
+    if (input_held(GAME_LEFT) && cx > 0) cx -= kPauseScrollStep;
+    if (input_held(GAME_DOWN) && cy < mh * 32 - h - 32) cy += kPauseScrollStep;
+    if (input_held(GAME_UP) && cy > 0) cy -= kPauseScrollStep;
+    sys_set(SYS_CAMERA_X, cx);
+    sys_set(SYS_CAMERA_Y, cy);
+}
+
 // Restarting the stage: the new game replays the start recorded for it.
 void restart_stage() {
     config_set(CFG_MODE_BITS, 1);
@@ -140,6 +159,7 @@ enum PauseItem { PAUSE_TITLE = 0, PAUSE_RESUME = 1, PAUSE_RESTART = 2, PAUSE_KEY
 
 void pause_menu_screen(int slot) {
     if (slot != g_active) return;
+    if (input_held(GAME_SUBACTION)) scroll_view();
     if (prop_get(P_AGE, slot) <= kPauseActAge || !input_pressed(GAME_SHOT)) return;
     switch (prop_get(MP_CURSOR, slot)) {
         case PAUSE_TITLE:

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/frame_loop.h"
+#include "stage/map.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -180,4 +181,31 @@ TEST_F(PauseMenuTest, KeyConfigurationOpensBesideIt) {
     get_xy(keys, &kx, &ky);
     EXPECT_EQ(kx, px + 136);
     EXPECT_EQ(ky, py + 56);
+}
+
+TEST_F(PauseMenuTest, SubactionHeldScrollsTheViewWithinTheMap) {
+    // A 40 x 30 cell map on a 640 x 480 screen: x runs 0..1280 - 640 - 32.
+    map_reset();
+    int32_t* header = &g_map_store[kStageHeaderWords];
+    header[0] = 40;
+    header[1] = 30;
+    map_refresh_size();
+    struct Case {
+        int x, y, key, x_after, y_after;
+    } cases[] = {
+        {0, 0, KEY_RIGHT, 8, 0},     {600, 0, KEY_RIGHT, 608, 0}, {608, 0, KEY_RIGHT, 608, 0},
+        {0, 0, KEY_LEFT, 0, 0},      {4, 0, KEY_LEFT, -4, 0},     {0, 440, KEY_DOWN, 0, 448},
+        {0, 448, KEY_DOWN, 0, 448},  {0, 8, KEY_UP, 0, 0},
+    };
+    for (const Case& c : cases) {
+        sys_set(SYS_CAMERA_X, c.x);
+        sys_set(SYS_CAMERA_Y, c.y);
+        frame({c.key, KEY_X});
+        EXPECT_EQ(sys_get(SYS_CAMERA_X), c.x_after) << c.x << "," << c.y << " key " << c.key;
+        EXPECT_EQ(sys_get(SYS_CAMERA_Y), c.y_after) << c.x << "," << c.y << " key " << c.key;
+    }
+    const int cursor = prop_get(MP_CURSOR, pause);
+    frame({KEY_DOWN, KEY_X});
+    EXPECT_EQ(prop_get(MP_CURSOR, pause), cursor);  // the arrows look, not choose
+    map_reset();
 }
