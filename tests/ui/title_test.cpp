@@ -85,7 +85,9 @@ TEST_F(TitleTest, LogoShrinksOntoItsPlaceThenShakesOnlyBetweenThirtyAndFiftyNine
         ASSERT_GE(e, 0);
         const int dx = g_draw_queue[e].x - 320;
         const int dy = g_draw_queue[e].y - 408;
-        if (age < 30) EXPECT_EQ(g_draw_queue[e].scale, 625 + (30 - age) * 100) << age;
+        if (age < 30) {
+            EXPECT_EQ(g_draw_queue[e].scale, 625 + (30 - age) * 100) << age;
+        }
         if (age < 30 || age >= 60) {
             EXPECT_EQ(dx, 0) << age;
             EXPECT_EQ(dy, 0) << age;
