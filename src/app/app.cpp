@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/config.h"
 #include "app/frame_loop.h"
@@ -19,6 +20,7 @@
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "render/sprite_table.h"
+#include "stage/stage_flow.h"
 #include "stage/texts.h"
 #include "ui/menu.h"
 #include "ui/title.h"
@@ -210,6 +212,7 @@ void load_resources() {
     build_sprite_table();
     register_object_drawing();
     register_menus();
+    register_play();
     sound_load_all();
     texts_load();
 }
@@ -225,6 +228,14 @@ int scene_setup(int scene) {
     switch (scene) {
         case SCENE_TITLE:
             return title_setup();
+        case SCENE_NEW_GAME:
+            // A fresh game: character 0 on stage 0, with nothing kept from a
+            // previous game's record or restart.
+            for (int n : {CFG_HUD_DIGIT, CFG_RECORD_HEADER, CFG_PLAYER_CHARACTER, CFG_START_STAGE,
+                          CFG_RESTART_HEADER, CFG_RESTART_CHARACTER, CFG_RESTART_STAGE})
+                config_set(n, 0);
+            config_set(CFG_MODE_BITS, 18);
+            return new_game();
         case SCENE_OPTIONS:
             return menu_open(width / 2 - 144, height / 4 - 52, 0, 0, -1, MENU_OPTIONS);
         case SCENE_EXIT:

@@ -1,0 +1,43 @@
+/** @file player.cpp
+ * Player creation and the player's kind handler.
+ */
+#include "actors/player.h"
+
+#include "actors/player_slots.h"
+#include "world/object_update.h"
+
+namespace {
+
+constexpr int kCharacterCount = 4;
+// Walking speed in pixels per frame.
+constexpr int kCharacterSpeed[kCharacterCount] = {
+    4,  // character 0
+    5,  // character 1
+    4,  // character 2
+    3,  // character 3
+};
+static_assert(sizeof kCharacterSpeed / sizeof kCharacterSpeed[0] == kCharacterCount);
+
+constexpr int kFacingDown = 6;
+
+}  // namespace
+
+int player_create(int x, int y, int p, int character) {
+    const int c = character & (kCharacterCount - 1);
+    const int slot = spawn_object(x, y, kPlayerLayer, kPlayerDrawKind + c, kPlayerType + c);
+    g_player_slots[p & (kPlayerCount - 1)] = slot;
+    if (slot < 0) return -1;
+    prop_set(P_FLAGS, slot, static_cast<int>(kFlagPersistent));
+    prop_set(PL_NUMBER, slot, p);
+    prop_set(PL_CHARACTER, slot, c);
+    prop_set(PL_FACING, slot, kFacingDown);
+    prop_set(P_SPEED, slot, kCharacterSpeed[c]);
+    return slot;
+}
+
+void player_update(int) {
+    player_move();
+    // The volleys, the digging and filling and the dig cursor, which act on
+    // the input word player_move returns and on the previous one, are not
+    // built yet: the player walks but does not fight.
+}
