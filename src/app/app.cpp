@@ -88,6 +88,19 @@ void screen_size(int* width, int* height) {
     if (height) *height = g_screen_h;
 }
 
+void use_game_archives() {
+    SetArchiveLookup(1);
+    SetArchiveExtension("dat");
+    char key[16];
+    format_archive_key(key);
+    SetArchiveKey(key);
+}
+
+void set_screen_size(int width, int height) {
+    g_screen_w = width;
+    g_screen_h = height;
+}
+
 void set_visible_rect(int x1, int y1, int x2, int y2) {
     g_visible[0] = x1;
     g_visible[1] = y1;
@@ -154,11 +167,7 @@ int game_init() {
     SetCursorVisible(0);
     SelectDrawTarget(-2);
     SetRunInBackground(1);
-    SetArchiveLookup(1);
-    SetArchiveExtension("dat");
-    char key[16];
-    format_archive_key(key);
-    SetArchiveKey(key);
+    use_game_archives();
     SetTransparencyMode(0);
     g_black = PackColor(0, 0, 0);
     g_white = PackColor(255, 255, 255);

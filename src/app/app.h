@@ -35,6 +35,12 @@ void release_loading_image(int replacement);
 int scene_setup(int scene);
 void show_error_box(int code);
 void screen_size(int* width, int* height);
+/// Sets the screen size the game draws for, without the configuration: for
+/// tools that render at a size of their own on the headless backend.
+void set_screen_size(int width, int height);
+/// Data files are looked for in the game's keyed archives (extension "dat",
+/// the game's key) before loose files, as the game reads them.
+void use_game_archives();
 void set_visible_rect(int x1, int y1, int x2, int y2);
 bool is_off_screen(int x, int y);
 
