@@ -21,12 +21,12 @@ MapState g_map;
 int32_t* slot_words(int slot) { return g_map_store + kStageHeaderWords + slot * kMapSlotWords; }
 
 // Width and height of a slot as the queries may use them: a header whose
-// size is negative or covers more than the 4096 cells a slot holds reads as
-// an empty map, so that no cell index can leave the slot.
+// size is not positive or covers more than the 4096 cells a slot holds
+// reads as an empty map (0 x 0), so that no cell index can leave the slot.
 void copy_size() {
     const int32_t* words = slot_words(g_map.slot);
     int w = words[kMapWidth], h = words[kMapHeight];
-    bool fits = w >= 0 && h >= 0 && static_cast<int64_t>(w) * h <= kMapCellCount;
+    bool fits = w > 0 && h > 0 && static_cast<int64_t>(w) * h <= kMapCellCount;
     g_map.width = fits ? w : 0;
     g_map.height = fits ? h : 0;
 }

@@ -126,6 +126,12 @@ TEST_F(MapStore, AHeaderLargerThanTheSlotReadsAsAnEmptyMap) {
     EXPECT_EQ(h, 0);
     EXPECT_EQ(map_cell(99, 99), kOutsideCell);
     map_set_cell(99, 99, 1);
+    // So does a map of no rows, however wide.
+    slot_words(11)[kMapWidth] = 1 << 26;
+    slot_words(11)[kMapHeight] = 0;
+    map_refresh_size();
+    map_size(&w, &h);
+    EXPECT_EQ(w, 0);
     slot_words(11)[kMapWidth] = 64;
     slot_words(11)[kMapHeight] = 64;
     map_refresh_size();
