@@ -274,6 +274,12 @@ int program_finish(int final_scene, const char* exe_path) {
     return 1;
 }
 
+namespace {
+RestartHandler g_restart_handler = nullptr;
+}  // namespace
+
+void set_restart_handler(RestartHandler handler) { g_restart_handler = handler; }
+
 int game_main() {
     if (game_init() == -1) return -1;
     load_resources();
@@ -283,6 +289,7 @@ int game_main() {
         if (scene >= 0) scene = frame_loop();
     }
     EndMediaLayer();
-    program_finish(scene, own_executable_path());
+    if (scene < SCENE_QUIT && g_restart_handler) g_restart_handler();
+    else program_finish(scene, own_executable_path());
     return 0;
 }

@@ -53,6 +53,11 @@ extern const int kWindowSizes[8][2];
 int program_finish(int final_scene, const char* exe_path);
 /// Path of the running game's executable (empty when unknown).
 const char* own_executable_path();
+/// Called by game_main in place of program_finish when the game asked for
+/// a restart; none (the default) starts the new process. The headless
+/// runner sets one that only reports the request.
+using RestartHandler = void (*)();
+void set_restart_handler(RestartHandler handler);
 
 /// Colour values of black and white obtained at start-up.
 extern int g_black;

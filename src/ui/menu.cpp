@@ -12,6 +12,8 @@
 #include "render/draw_queue.h"
 #include "stage/map.h"
 #include "ui/hint.h"
+#include "ui/key_config.h"
+#include "ui/options.h"
 #include "ui/title.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
@@ -282,4 +284,6 @@ void register_menus() {
     register_menu_screen(MENU_PAUSE, pause_menu_screen);
     register_title_screen();
     register_hint_window();
+    register_options_screen();
+    register_key_config_screen();
 }

@@ -6,6 +6,7 @@
  *   x11_window find TITLE      print the ids of mapped windows titled TITLE
  *   x11_window close ID        send WM_DELETE_WINDOW to ID
  *   x11_window size ID         print WIDTHxHEIGHT of ID
+ *   x11_window pixel ID X Y    print the colour at (X, Y) of ID as RRGGBB
  *   x11_window run-until-gone ID COMMAND
  *                              run COMMAND (a shell command, e.g. an xdotool
  *                              key press), again every 3 s, until ID is
@@ -122,6 +123,25 @@ int main(int argc, char** argv) {
         }
         XCloseDisplay(d);
         return 1;
+    }
+    if (cmd == "pixel" && argc >= 5) {
+        XImage* image = XGetImage(d, w, std::atoi(argv[3]), std::atoi(argv[4]), 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 1;
+        const unsigned long p = XGetPixel(image, 0, 0);
+        auto channel = [p](unsigned long mask) {
+            if (!mask) return 0ul;
+            unsigned long v = p & mask;
+            while (!(mask & 1)) {
+                mask >>= 1;
+                v >>= 1;
+            }
+            return v * 255 / mask;
+        };
+        std::printf("%02lx%02lx%02lx\n", channel(image->red_mask), channel(image->green_mask),
+                    channel(image->blue_mask));
+        XDestroyImage(image);
+        XCloseDisplay(d);
+        return 0;
     }
     if (cmd == "size") {
         XWindowAttributes attr;

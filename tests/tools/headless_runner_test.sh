@@ -59,4 +59,47 @@ for f in backwards unknown; do
     [ $? -eq 2 ] || fail "$f input accepted"
     grep -q "line 1" "$work/bad.txt" || fail "$f input: message does not name the line"
 done
-echo "PASS: headless runner is reproducible and refuses bad options"
+# The title's options, FRAME RATE changed: back to the title, the file
+# written; FRAME CONTROL changed: a restart, which the runner only reports.
+options_run() {
+    dir="$work/$1"
+    mkdir -p "$dir/userdata"
+    [ -d "$data" ] && ln -s "$data" "$dir/dat"
+    printf '%s\n' "$2" >"$work/$1.txt"
+    (cd "$dir" && "$runner" --frames 200 --answer yes,no,no --input "$work/$1.txt" \
+        --config 18,19 >out.txt 2>err.txt) || fail "$1 run exited with $?: $(cat "$dir/err.txt")"
+}
+options_run rate "5-6 Down
+10-11 Z
+50-51 Down
+54-55 Down
+58-59 Down
+62-63 Down
+66-67 Down
+70-71 Right
+74-75 Up
+78-79 Up
+82-83 Up
+86-87 Up
+90-91 Up
+94-95 Z"
+grep -q '^config 18=1$' "$work/rate/out.txt" || fail "FRAME RATE not changed: $(cat "$work/rate/out.txt")"
+grep -q 'restart requested' "$work/rate/out.txt" && fail "FRAME RATE alone restarted the game"
+(cd "$work/rate" && "$runner" --frames 1 --config 18 >again.txt 2>&1) || fail "second rate run failed"
+grep -q '^config 18=1$' "$work/rate/again.txt" || fail "FRAME RATE not saved"
+options_run control "5-6 Down
+10-11 Z
+50-51 Down
+54-55 Down
+58-59 Down
+62-63 Down
+66-67 Left
+70-71 Up
+74-75 Up
+78-79 Up
+82-83 Up
+86-87 Z"
+grep -q '^restart requested$' "$work/control/out.txt" || fail "FRAME CONTROL did not restart: $(cat "$work/control/out.txt")"
+grep -q '^config 19=0$' "$work/control/out.txt" || fail "FRAME CONTROL not changed"
+
+echo "PASS: headless runner is reproducible, refuses bad options and reports restarts"

@@ -14,13 +14,20 @@
  *                        cancel, ok); unanswered boxes get Yes (OK)
  *   --sys LIST           after the run, prints "sys N=V" for each system
  *                        property listed
+ *   --config LIST        after the run, prints "config N=V" for each
+ *                        configuration value listed
  *   --hash               after the run, prints "state-hash" and a digest of
  *                        the game's state tables
+ *
+ * When the game asks to restart itself (after the options changed a window
+ * setting) the runner starts nothing: it prints "restart requested" and
+ * ends as after a normal end.
  */
 #include <cstdio>
 #include <string>
 
 #include "app/app.h"
+#include "app/config.h"
 #include "app/frame_loop.h"
 #include "app/state_digest.h"
 #include "common/png_write.h"
@@ -42,6 +49,8 @@ void apply_input(int pass) {
         for (int button : h.buttons) HeadlessSetButton(0, button, true);
     }
 }
+
+void report_restart() { std::printf("restart requested\n"); }
 
 bool after_pass(int pass) {
     // Each pass's own work counts 1 ms of the headless clock, so timer
@@ -77,10 +86,12 @@ int main(int argc, char** argv) {
     if (g_script.uses_pad) HeadlessSetControllerCount(1);
     apply_input(1);
     set_frame_pass_hook(after_pass);
+    set_restart_handler(report_restart);
 
     int result = game_main();
 
     for (int n : g_script.sys) std::printf("sys %d=%d\n", n, system_property_value(n));
+    for (int n : g_script.config) std::printf("config %d=%d\n", n, config_get(n));
     if (g_script.hash) std::printf("state-hash %016llx\n", static_cast<unsigned long long>(state_digest()));
     std::fflush(stdout);
     if (g_png_failed) return 1;

@@ -173,6 +173,11 @@ bool parse_arguments(int argc, char** argv, RunScript& script, std::string& erro
                 error = "--sys takes property numbers separated by commas";
                 return false;
             }
+        } else if (opt == "--config") {
+            if (!value(v) || !parse_list(v, script.config)) {
+                error = "--config takes configuration value numbers separated by commas";
+                return false;
+            }
         } else {
             error = "unknown option " + opt;
             return false;

@@ -25,6 +25,7 @@ struct RunScript {
     std::vector<PngRequest> pngs;
     std::vector<int> answers;       ///< MessageBoxAnswer values
     std::vector<int> sys;           ///< system properties to print
+    std::vector<int> config;        ///< configuration values to print
     bool hash = false;
     bool uses_pad = false;
 };

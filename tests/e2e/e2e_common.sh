@@ -1,0 +1,56 @@
+# Shared part of the end-to-end scripts (sourced): skips where Xvfb or
+# xdotool is missing, starts a private Xvfb server, and gives fail,
+# wait_window and a cleanup that ends the game, any process named in
+# $extra_pid, the server, and removes the scratch directory $work.
+# The sourcing script sets CAPTION and x11 (the x11_window helper) first.
+
+if ! command -v Xvfb >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; then
+    echo "SKIP: Xvfb or xdotool is not installed (scripts/install-deps.sh test installs them)"
+    exit 77
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+extra_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$extra_pid" ] && kill "$extra_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number, chosen by the server itself.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+exec 3>&-
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+# SDL and the X libraries keep caches for the life of the process that the
+# leak checker would report; the unit tests check our own code for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+export SDL_AUDIODRIVER=dummy
+
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
+    exit 1
+}
+
+# Waits for a window with the caption; prints its id.
+# Generous limits: under a sanitizer build on a busy machine a window can
+# take many seconds to appear.
+wait_window() {
+    for _ in $(seq 600); do
+        id=$("$x11" find "$CAPTION" 2>/dev/null | head -1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
