@@ -18,8 +18,6 @@ class KeyConfigTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        menus_reset();
-        reset_object_table();
         pause = pause_menu_open();
         ASSERT_GE(pause, 0);
         prop_set(P_AGE, pause, 31);  // old enough to act
@@ -31,7 +29,7 @@ protected:
     }
     void put_cursor(int item) {
         prop_set(MP_CURSOR, keys, item);
-        step();
+        frame();
     }
     // Closed: the pause menu is active again with its cursor where it was.
     void expect_back_in_pause_menu() {
@@ -39,7 +37,7 @@ protected:
         EXPECT_EQ(prop_get(P_TYPE, keys), 0);
         EXPECT_EQ(menu_stack_depth(), 0);
         EXPECT_EQ(menu_stack_cursor(0), 3);
-        step();
+        frame();
         EXPECT_EQ(prop_get(MP_CURSOR, pause), 3);
     }
     int pause = -1;
@@ -81,7 +79,7 @@ TEST_F(KeyConfigTest, BoundKeysShowTheirNumberOrOff) {
     for (const Case& c : cases) {
         for (int k = 0; k < kAssignEntryCount; ++k) {
             config_set(CFG_BUTTON_FIRST + k, c.value);
-            step();
+            frame();
             const int y = kKeysY + 16 + 16 * k;
             if (c.shown < 0) {
                 const DrawEntry* off = queued(DRAW_TEXT, 87 + 1, kKeysX + 98, y);

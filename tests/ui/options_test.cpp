@@ -32,7 +32,7 @@ protected:
         ScreenTest::SetUp();
         slot = scene_setup(SCENE_OPTIONS);
         ASSERT_GE(slot, 0);
-        step();
+        frame();
     }
     void TearDown() override {
         stop_music();
@@ -40,7 +40,7 @@ protected:
     }
     void put_cursor(int entry) {
         prop_set(MP_CURSOR, slot, entry);
-        step();
+        frame();
     }
     int slot = -1;
 };
@@ -156,16 +156,16 @@ TEST_F(OptionsTest, KeyAssignOpensOverTheListWhichSlidesUpAndBack) {
     EXPECT_EQ(prop_get(P_X, keys), kListX + 144);
     EXPECT_EQ(prop_get(P_Y, keys), kListY - 32 + 176);
     EXPECT_EQ(prop_get(P_PARENT, keys), slot);
-    for (int i = 0; i < 10; ++i) step();
+    for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(prop_get(P_Z, slot), 32);
     // While the key configuration is on top the options take no input.
     press(KEY_DOWN);
     EXPECT_EQ(prop_get(MP_CURSOR, slot), OPT_KEY_ASSIGN);
-    step({KEY_LEFT});  // closes the key configuration
+    frame({KEY_LEFT});  // closes the key configuration
     EXPECT_EQ(active_menu(), slot);
-    step();
+    frame();
     EXPECT_EQ(prop_get(P_Z, slot), 28);
-    for (int i = 0; i < 10; ++i) step();
+    for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(prop_get(P_Z, slot), 0);
     EXPECT_EQ(prop_get(MP_CURSOR, slot), OPT_KEY_ASSIGN);
 }
