@@ -75,7 +75,7 @@ sleep 1.1
 stamp=$(stat -c %Y.%s "$work/run/tolvarn.sav")
 echo "title: cancel, Up, confirm; options: FRAME RATE Right, cancel on KEYASSIGN"
 keys x Up z
-sleep 2   # the title's 31 frames after the choice
+sleep 3   # the title's 31 frames after the choice, on a slow machine too
 keys Down Down Down Down Down Right Up Up Up Up Up Up x
 wait_written "$stamp" || fail "leaving the options did not write the configuration"
 [ "$(saved 18)" = "1" ] || fail "FRAME RATE not saved as 30FPS"
@@ -87,7 +87,7 @@ wait_title
 sleep 1.1
 stamp=$(stat -c %Y.%s "$work/run/tolvarn.sav")
 keys x Up z
-sleep 2
+sleep 3
 keys Down Down Down Down Left Up Up Up Up Up x
 wait_written "$stamp" || fail "leaving the options did not write the configuration"
 [ "$(saved 19)" = "0" ] || fail "FRAME CONTROL not saved as VSYNC"
