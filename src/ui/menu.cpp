@@ -4,6 +4,8 @@
  */
 #include "ui/menu.h"
 
+#include "actors/player.h"
+#include "actors/player_slots.h"
 #include "app/app.h"
 #include "app/config.h"
 #include "app/frame_loop.h"
@@ -161,7 +163,15 @@ enum PauseItem { PAUSE_TITLE = 0, PAUSE_RESUME = 1, PAUSE_RESTART = 2, PAUSE_KEY
 
 void pause_menu_screen(int slot) {
     if (slot != g_active) return;
-    if (input_held(GAME_SUBACTION)) scroll_view();
+    if (input_held(GAME_SUBACTION)) {
+        scroll_view();
+    } else if (player_slot(0) > 0) {
+        // Letting go brings the view straight back to the player.
+        int x, y;
+        player_position(0, &x, &y);
+        camera_follow_x(x, -1);
+        camera_follow_y(y, -1);
+    }
     if (prop_get(P_AGE, slot) <= kPauseActAge || !input_pressed(GAME_SHOT)) return;
     switch (prop_get(MP_CURSOR, slot)) {
         case PAUSE_TITLE:

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/frame_loop.h"
+#include "actors/player.h"
 #include "stage/map.h"
 #include "menu_fixture.h"
 
@@ -207,5 +208,20 @@ TEST_F(PauseMenuTest, SubactionHeldScrollsTheViewWithinTheMap) {
     const int cursor = prop_get(MP_CURSOR, pause);
     frame({KEY_DOWN, KEY_X});
     EXPECT_EQ(prop_get(MP_CURSOR, pause), cursor);  // the arrows look, not choose
+    map_reset();
+}
+
+TEST_F(PauseMenuTest, LettingGoOfSubactionBringsTheViewBackToThePlayer) {
+    map_reset();
+    int32_t* header = &g_map_store[kStageHeaderWords];
+    header[0] = 60;
+    header[1] = 60;
+    map_refresh_size();
+    ASSERT_GT(player_create(800, 600, 0, 0), 0);
+    sys_set(SYS_CAMERA_X, 0);
+    sys_set(SYS_CAMERA_Y, 0);
+    frame();
+    EXPECT_EQ(sys_get(SYS_CAMERA_X), 800 - 320);
+    EXPECT_EQ(sys_get(SYS_CAMERA_Y), 600 - 240);
     map_reset();
 }
