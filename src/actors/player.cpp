@@ -1,9 +1,10 @@
 /** @file player.cpp
- * Player creation and the player's kind handler.
+ * Player creation.
  */
 #include "actors/player.h"
 
 #include "actors/player_slots.h"
+#include "world/game_math.h"
 #include "world/object_update.h"
 
 namespace {
@@ -35,9 +36,8 @@ int player_create(int x, int y, int p, int character) {
     return slot;
 }
 
-void player_update(int) {
-    player_move();
-    // The volleys, the digging and filling and the dig cursor, which act on
-    // the input word player_move returns and on the previous one, are not
-    // built yet: the player walks but does not fight.
+void player_target_point(int x, int y, int facing, int* tx, int* ty) {
+    polar_offset(facing * 9000, 32, tx, ty);
+    *tx += x;
+    *ty += y + 8;
 }

@@ -20,13 +20,26 @@ int player_create(int x, int y, int p, int character);
 /// steering, push-out, plates and the camera. Returns the input word it
 /// acted on, 0 when it could not act.
 int player_move();
-/// The player's kind handler: moves it, then (in a later step) its shots
-/// and holes.
+/// The player's kind handler: moves it, then fires volleys, digs and fills
+/// holes and moves the dig cursor.
 void player_update(int slot);
+/// Kind table entry of the player's shot (class 2, kind 12).
+constexpr int kShotKindEntry = 268;
+/// Creates one shot 16 pixels out from (x, y) along angle, living lifetime
+/// frames, owned by player; its slot or a value below 1.
+int spawn_shot(int x, int y, int angle, int lifetime, int player, int type);
+/// The shot's kind handler: flight, hits and stops.
+void shot_update(int slot);
+/// Hurts player p by damage, less its guard; the single way anything hurts
+/// a player.
+void player_damage(int p, int damage);
 /// Moves the camera (system property 122, or 123) toward world position x
 /// (or y): at once when steps < 1, else 1 pixel per step.
 void camera_follow_x(int x, int steps);
 void camera_follow_y(int y, int steps);
+/// The point the player acts on: 32 pixels ahead along its facing (0..23),
+/// 8 pixels lower, from (x, y).
+void player_target_point(int x, int y, int facing, int* tx, int* ty);
 /// Draw kind 8: the player's figure, shadow, dig cursor, ghost and
 /// invincibility effects.
 void draw_player(int slot);

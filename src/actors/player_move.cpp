@@ -6,6 +6,7 @@
 #include "actors/player.h"
 
 #include "actors/actor_hooks.h"
+#include "actors/player_local.h"
 #include "actors/player_slots.h"
 #include "io/input.h"
 #include "io/record.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kCell = 32;
 constexpr int kFacingUnit = 9000;     // one facing step: 15 degrees
 constexpr int kDirectionUnit = 27000;  // one of the eight directions
 constexpr int kTurnFree = 54000;       // most a facing turns in a frame
@@ -106,15 +106,6 @@ void add_pushes(int x, int y, int mask, int* px, int* py) {
 }
 
 int sign(int v) { return (v > 0) - (v < 0); }
-
-// v moved toward target by at most n.
-int approach(int v, int target, int n) {
-    if (v < target) return v + n < target ? v + n : target;
-    return v - n > target ? v - n : target;
-}
-
-// The nearest multiple of 32, halves rounded up.
-int cell_centre(int v) { return static_cast<int>(((static_cast<long long>(v) + 16) / kCell) * kCell); }
 
 // Eight rounds of one pixel at most per axis: a player stuck inside a block
 // comes out by up to 8 pixels a frame. The ground mask is always tested
@@ -263,8 +254,8 @@ int player_move() {
         const int timer = cur_get(PL_ACTION_TIMER);
         if (action == ACTION_DIGGING && timer < 1) {
             int tx, ty;
-            polar_offset(cur_get(PL_FACING) * kFacingUnit, kCell, &tx, &ty);
-            map_mark_at(x + tx, y + ty + 8, static_cast<int>(kCellHole));
+            player_target_point(x, y, cur_get(PL_FACING), &tx, &ty);
+            map_mark_at(tx, ty, static_cast<int>(kCellHole));
         } else if (action == ACTION_BOUNCED) {
             // Up for 16 frames, down for 16.
             z += (timer - 16) / 2;

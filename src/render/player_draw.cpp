@@ -44,9 +44,9 @@ constexpr int kGhostFrames = 120;
 void draw_cursor(int x, int y, int facing, int state, int timer, int age) {
     int phase = sys_get(SYS_PHASE);
     if (cur_get(PL_CURSOR_HOLD) <= 0 || (phase != PHASE_PLAY && phase != PHASE_TIME_UP)) return;
-    int dx, dy;
-    polar_offset(facing * 9000, 32, &dx, &dy);
-    if (map_cell_at(x + dx, y + dy + 8) & kCursorBlockers) return;
+    int tx, ty;
+    player_target_point(x, y, facing, &tx, &ty);
+    if (map_cell_at(tx, ty) & kCursorBlockers) return;
     int sprite = 0;
     int colour = kWhite;
     if (timer < 1) {

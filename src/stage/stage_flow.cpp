@@ -412,4 +412,5 @@ void register_play() {
     g_world_hooks.stage_director = stage_director;
     register_kind_handler(kPlayerKindEntry, player_update);
     register_kind_handler(kPlayerDrawKind, draw_player);
+    register_kind_handler(kShotKindEntry, shot_update);
 }

@@ -1,0 +1,81 @@
+/** @file shot.cpp
+ * The player's shots: creation along an angle, flight, the first actor hit,
+ * and the debris where a shot stops.
+ */
+#include "actors/actor_hooks.h"
+#include "actors/player.h"
+#include "stage/map.h"
+#include "world/game_math.h"
+#include "world/object_table.h"
+#include "world/object_update.h"
+#include "world/scheduler.h"
+#include "world/sparks.h"
+
+namespace {
+
+constexpr int kShotType = 0x2000000c;
+constexpr int kShotLayer = 8;
+constexpr int kShotDrawKind = 12;
+constexpr int kShotOffset = 16;
+constexpr int kShotSpeed = 3072;  // 12 pixels a frame
+constexpr int kShotRadius = 16;
+constexpr int kShotDamage = 80;
+constexpr int kShotPiercing = 2;  // a type that flies on through actors
+
+// Shot properties besides the common ones.
+constexpr int kPropShotType = 26;
+constexpr int kPropLifetime = 28;
+constexpr int kPropOwner = 30;
+constexpr int kPropDamage = 56;
+constexpr int kPropSpin = 13;  // rotation speed
+
+constexpr int kCanBeHit = 0x800000;
+constexpr int kActorClass = 3;
+constexpr int kSparkLayer = 20;
+constexpr int kHitSpark = 0x2000380;
+constexpr int kDebris = 0x2000501;
+constexpr int kSparkSpeed = 256;
+
+void remove_current() { cur_set(P_FLAGS, static_cast<int>(kFlagRemove)); }
+
+}  // namespace
+
+int spawn_shot(int x, int y, int angle, int lifetime, int player, int type) {
+    int dx, dy;
+    polar_offset(angle, kShotOffset, &dx, &dy);
+    const int shot = spawn_object(x + dx, y + dy, kShotLayer, kShotDrawKind, kShotType);
+    if (shot < 1) return shot;
+    prop_set(P_HIT_RADIUS, shot, kShotRadius);
+    prop_set(kPropDamage, shot, kShotDamage);
+    prop_set(kPropShotType, shot, type);
+    prop_set(kPropLifetime, shot, lifetime);
+    prop_set(kPropOwner, shot, player);
+    set_heading_speed(shot, angle, kShotSpeed, true);
+    return shot;
+}
+
+void shot_update(int) {
+    const int x = cur_get(P_X), y = cur_get(P_Y);
+    // Blast guards stop shots.
+    bool stopped = (map_cell_at(x, y) & static_cast<int>(kCellBlastGuard)) != 0;
+    if (cur_get(P_AGE) >= cur_get(kPropLifetime)) {
+        remove_current();
+        return;
+    }
+    if (!stopped) {
+        const int actor = find_touching(x, y, kShotRadius, kCanBeHit, kActorClass);
+        if (actor > 0) {
+            spawn_spark(x, y, kSparkLayer, kHitSpark, game_random(kFullTurn), kSparkSpeed, 1000);
+            hurt_actor(actor, cur_get(kPropDamage), 0, cur_get(kPropOwner));
+            if (cur_get(kPropShotType) != kShotPiercing) stopped = true;
+        }
+    }
+    if (!stopped) return;
+    const int debris = spawn_spark(x, y, kSparkLayer, kDebris, game_random(kFullTurn), kSparkSpeed, 1000);
+    const int spin = game_random(6000) - 3000;
+    if (debris > 0) {
+        prop_set(kPropSpin, debris, spin);
+        schedule(debris, OP_ADD_SCALE, 0, 15, -50);
+    }
+    remove_current();
+}
