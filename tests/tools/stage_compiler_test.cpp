@@ -44,7 +44,7 @@ const char* const kSource[] = {
     "dr..gts+",                                  // 23
     "map 1",                                     // 24
     "size 2 2",                                  // 25
-    "entrance 0 0 0",                            // 26
+    "entrance 0 1 1",                            // 26
     "exit 0 end",                                // 27
     "grid",                                      // 28
     "EE..",                                      // 29
@@ -151,6 +151,7 @@ TEST(StageCompiler, BrokenSourcesGiveTheirMessageAndNoFile) {
         {17, "music 11", "broken.txt:17: map 0: music 11 is outside 0..10"},
         {18, "entrance 0 4 1", "broken.txt:18: map 0, row 1, column 4: entrance 0 lies outside the map"},
         {18, "entrance 0 0 0", "broken.txt:18: map 0, row 0, column 0: entrance 0 lies on a blocked cell"},
+        {18, "entrance 0 3 1", "broken.txt:18: map 0, row 1, column 3: entrance 0 lies on an exit plate"},
         {18, "# no entrance", "broken.txt:13: map 0: map 0 has no entrance 0, where the stage starts"},
         {19, "exit 0 5 0", "broken.txt:19: map 0: exit 0 leads to map 5, which the stage does not have"},
         {19, "exit 0 1 3",

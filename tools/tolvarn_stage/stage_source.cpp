@@ -432,8 +432,11 @@ bool Compiler::check_maps() {
             std::string name = "entrance " + std::to_string(e);
             if (p.a >= m.width || p.b >= m.height)
                 return fail_at(p.line, cell_where(n, p.b, p.a), name + " lies outside the map");
-            if (m.cells[static_cast<size_t>(p.b) * m.width + p.a] & kCellGroundBlock)
-                return fail_at(p.line, cell_where(n, p.b, p.a), name + " lies on a blocked cell");
+            int32_t at = m.cells[static_cast<size_t>(p.b) * m.width + p.a];
+            if (at & kCellGroundBlock) return fail_at(p.line, cell_where(n, p.b, p.a), name + " lies on a blocked cell");
+            // A player set down on an exit plate would leave at once.
+            if (!(at & kCellSpawn) && cell_object(at) == kFieldExitPlate)
+                return fail_at(p.line, cell_where(n, p.b, p.a), name + " lies on an exit plate");
         }
         for (int k = 0; k < kMapExitCount; ++k) {
             const Place& p = m.exits[k];
