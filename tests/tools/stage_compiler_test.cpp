@@ -211,7 +211,8 @@ TEST(StageCompiler, TwelveFullMapsWouldNotFitTheFileAndAreRefused) {
     write_text("full.txt", text);
     std::string error;
     EXPECT_FALSE(build_stage_file("full.txt", "full.dat", error));
-    EXPECT_EQ(error, "the stage file would hold 198320 bytes, more than the 198272 the game reads; make the maps smaller");
+    EXPECT_EQ(error,
+              "the stage file would hold 198320 bytes, more than the 198272 the game reads; make the maps smaller");
     EXPECT_FALSE(exists("full.dat"));
     std::remove("full.txt");
 }

@@ -31,6 +31,7 @@ constexpr int kFieldExitPlate = 2;
 constexpr int kFieldSwitchOn = 3;
 constexpr int kFieldSwitchOff = 4;
 constexpr int kFieldDecorationFirst = 16;
+constexpr int kFieldSwitchActor = 3;  // spawn field of doors, floor switches and gates
 
 // Actors a legend can place: the name, the object field keyed into the
 // game's tile-actor table, the largest param, and whether "boss" (param
@@ -46,7 +47,7 @@ constexpr int kSpawnKindCount = 12;
 constexpr SpawnKind kSpawnKinds[kSpawnKindCount] = {
     {"generator", 1, 63, true, false},          // breeds leaf people of its param
     {"block", 2, 127, false, false},            // breakable block, param = blast pattern
-    {"switch", 3, 127, false, false},           // door 0..3, floor switch 4..7, gate 8..15
+    {"switch", kFieldSwitchActor, 127, false, false},  // door 0..3, floor switch 4..7, gate 8..15
     {"leaf", 5, 63, true, false},               // leaf person: subtype + 16 x variant
     {"saucer", 6, 127, false, false},           // the spaceship
     {"item", 7, 31, false, true},               // item type 0..31
@@ -168,7 +169,8 @@ bool Compiler::number(const std::vector<std::string>& w, size_t i, int lo, int h
     const std::string& s = w[i];
     int v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return fail(std::string(what) + " '" + s + "' is not a number");
+    if (ec != std::errc() || end != s.data() + s.size())
+        return fail(std::string(what) + " '" + s + "' is not a number");
     if (v < lo || v > hi)
         return fail(std::string(what) + " " + s + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     out = v;
@@ -367,7 +369,8 @@ bool Compiler::token(const std::vector<std::string>& w) {
             for (const SwitchRole& r : kSwitchRoles)
                 if (k == r.name) role = &r;
             if (!role) return fail(name + "unknown word '" + k + "'");
-            if (!number(w, ++i, 0, role->count - 1, role->name, v) || !set_object(k, kSpawnKinds[2].field, role->first + v))
+            if (!number(w, ++i, 0, role->count - 1, role->name, v) ||
+                !set_object(k, kFieldSwitchActor, role->first + v))
                 return false;
             spawn = true;
         }
@@ -433,7 +436,8 @@ bool Compiler::check_maps() {
             if (p.a >= m.width || p.b >= m.height)
                 return fail_at(p.line, cell_where(n, p.b, p.a), name + " lies outside the map");
             int32_t at = m.cells[static_cast<size_t>(p.b) * m.width + p.a];
-            if (at & kCellGroundBlock) return fail_at(p.line, cell_where(n, p.b, p.a), name + " lies on a blocked cell");
+            if (at & kCellGroundBlock)
+                return fail_at(p.line, cell_where(n, p.b, p.a), name + " lies on a blocked cell");
             // A player set down on an exit plate would leave at once.
             if (!(at & kCellSpawn) && cell_object(at) == kFieldExitPlate)
                 return fail_at(p.line, cell_where(n, p.b, p.a), name + " lies on an exit plate");
