@@ -143,8 +143,13 @@ void draw_map_layer(int) {
     int ambient = sys_get(SYS_AMBIENT);
     int frame = sys_get(SYS_FRAME_COUNTER);
     int c0 = -ox / 32, r0 = -oy / 32;
-    int y = oy % 32 - 48;
-    for (int row = r0 - 1; row <= r0 + h / 32 + 3; ++row, y += 32) {
+    int first_row = r0 - 1, last_row = r0 + h / 32 + 3;
+    // The rows are queued from the bottom up. Decorations sort by their
+    // row's key, so each goes in at the front of its layer instead of after
+    // every row above it; the picture is the same, since the sorted layer
+    // ends in key order and the cells' other pieces do not overlap.
+    int y = oy % 32 - 48 + 32 * (last_row - first_row);
+    for (int row = last_row; row >= first_row; --row, y -= 32) {
         int x = ox % 32 - 80;
         for (int column = c0 - 2; column <= c0 + w / 32 + 1; ++column, x += 32)
             draw_cell(column, row, x, y, ambient, frame);
