@@ -117,6 +117,17 @@ TEST(StageCompiler, LegendWordsFillTheCellWord) {
     for (int s = 2; s < kStageMapCount; ++s) EXPECT_TRUE(image.slots[s].empty());
 }
 
+TEST(StageCompiler, ViewerLabelsNameTheActorAndItsParam) {
+    struct Case {
+        int field, param;
+        const char* label;
+    } cases[] = {
+        {7, 3, "I3"},   {7, 3 | 0x40, "I3*"}, {5, 20, "L20"}, {5, 84, "L20*"}, {3, 2, "D2"},
+        {3, 5, "F1"},   {3, 15, "T7"},       {3, 16, "T16"}, {2, 0x40, "K64"}, {13, 4, "13.4"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(spawn_label(c.field, c.param), c.label) << c.field << "." << c.param;
+}
+
 TEST(StageCompiler, FloorRangesPickAGraphicPerCellTheSameEveryBuild) {
     std::string text = "time 1\ntoken ..  floor 16..31\nmap 0\nsize 16 4\nentrance 0 0 0\ngrid\n";
     for (int r = 0; r < 4; ++r) text += std::string(32, '.') + "\n";

@@ -34,41 +34,45 @@ constexpr int kFieldDecorationFirst = 16;
 constexpr int kFieldSwitchActor = 3;  // spawn field of doors, floor switches and gates
 
 // Actors a legend can place: the name, the object field keyed into the
-// game's tile-actor table, the largest param, and whether "boss" (param
-// bit 0x40) or "hidden" (the same bit, for items) may be added.
+// game's tile-actor table, the largest param, whether "boss" (param bit
+// 0x40) or "hidden" (the same bit, for items) may be added, and the letter
+// the viewer labels its cells with.
 struct SpawnKind {
     const char* name;
     int field;
     int max_param;
     bool boss;
     bool hidden;
+    char letter;
 };
 constexpr int kSpawnKindCount = 12;
 constexpr SpawnKind kSpawnKinds[kSpawnKindCount] = {
-    {"generator", 1, 63, true, false},          // breeds leaf people of its param
-    {"block", 2, 127, false, false},            // breakable block, param = blast pattern
-    {"switch", kFieldSwitchActor, 127, false, false},  // door 0..3, floor switch 4..7, gate 8..15
-    {"leaf", 5, 63, true, false},               // leaf person: subtype + 16 x variant
-    {"saucer", 6, 127, false, false},           // the spaceship
-    {"item", 7, 31, false, true},               // item type 0..31
-    {"pumpkin", 8, 63, true, false},            // subtype + 16 x variant
-    {"device", 9, 127, false, false},           // boss core 1, kill gate 2, cycler 4, vent 5
-    {"pumpkin-generator", 10, 63, true, false},  // breeds pumpkins of its param
-    {"target", 11, 127, false, false},          // inert target
-    {"stomper", 12, 127, false, false},         // 0 slow, 1 fast; 4.. start raised
-    {"boss-body", 30, 127, false, false},       // large boss body
+    {"generator", 1, 63, true, false, 'G'},                   // breeds leaf people of its param
+    {"block", 2, 127, false, false, 'K'},                     // breakable block, param = blast pattern
+    {"switch", kFieldSwitchActor, 127, false, false, 'W'},    // door 0..3, floor switch 4..7, gate 8..15
+    {"leaf", 5, 63, true, false, 'L'},                        // leaf person: subtype + 16 x variant
+    {"saucer", 6, 127, false, false, 'U'},                    // the spaceship
+    {"item", 7, 31, false, true, 'I'},                        // item type 0..31
+    {"pumpkin", 8, 63, true, false, 'P'},                     // subtype + 16 x variant
+    {"device", 9, 127, false, false, 'V'},                    // boss core 1, kill gate 2, cycler 4, vent 5
+    {"pumpkin-generator", 10, 63, true, false, 'Q'},          // breeds pumpkins of its param
+    {"target", 11, 127, false, false, 'X'},                   // inert target
+    {"stomper", 12, 127, false, false, 'S'},                  // 0 slow, 1 fast; 4.. start raised
+    {"boss-body", 30, 127, false, false, 'B'},                // large boss body
 };
 
-// Switch actors by role: the first param of the role and how many there are.
+// Switch actors by role: the first param of the role, how many there are,
+// and the viewer's letter.
 struct SwitchRole {
     const char* name;
     int first, count;
+    char letter;
 };
 constexpr int kSwitchRoleCount = 3;
 constexpr SwitchRole kSwitchRoles[kSwitchRoleCount] = {
-    {"door", 0, 4},          // opens with door bit n
-    {"floor-switch", 4, 4},  // sets door bit n
-    {"gate", 8, 8},          // opens with switch bit n
+    {"door", 0, 4, 'D'},          // opens with door bit n
+    {"floor-switch", 4, 4, 'F'},  // sets door bit n
+    {"gate", 8, 8, 'T'},          // opens with switch bit n
 };
 
 struct Token {
@@ -530,6 +534,30 @@ bool Compiler::run(const std::string& text, StageImage& out) {
 }
 
 }  // namespace
+
+std::string spawn_label(int field, int param) {
+    const SpawnKind* kind = nullptr;
+    for (const SpawnKind& k : kSpawnKinds)
+        if (k.field == field) kind = &k;
+    if (!kind) return std::to_string(field) + "." + std::to_string(param);
+    char letter = kind->letter;
+    int shown = param;
+    const char* mark = "";
+    if (field == kFieldSwitchActor) {
+        letter = 'T';  // 16 and above: a gate that never opens
+        for (const SwitchRole& r : kSwitchRoles)
+            if (param >= r.first && param < r.first + r.count) {
+                letter = r.letter;
+                shown = param - r.first;
+            }
+    } else if (kind->boss || kind->hidden) {
+        // Hidden items and boss parts are marked with a star (the bitmap
+        // font has capitals, digits and signs only).
+        if (param & kParamBoss) mark = "*";
+        shown = param & ~kParamBoss;
+    }
+    return letter + std::to_string(shown) + mark;
+}
 
 bool compile_stage_source(const std::string& text, const std::string& file_name, StageImage& out,
                           std::string& error) {

@@ -19,6 +19,11 @@ struct StageImage {
     std::vector<int32_t> slots[kStageMapCount];
 };
 
+/// The viewer's short label of a spawn cell: the actor's letter (door D,
+/// floor switch F, gate T) and its param, with "*" after it when hidden or
+/// a boss part, or "FIELD.PARAM" for a field no actor name has.
+std::string spawn_label(int field, int param);
+
 /// Compiles source text; file_name is used in messages only. On failure
 /// returns false with one message naming the file, line, map, row and
 /// column where they apply.

@@ -20,6 +20,7 @@
 #include "render/sprite_table.h"
 #include "stage/map.h"
 #include "stage/stage_file.h"
+#include "stage_source.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 
@@ -44,13 +45,13 @@ bool start_media(int width, int height, std::string& error) {
 }
 
 // The label of a cell the map layer leaves bare: "E" and the exit plate's
-// param, "+" or "-" and the switch, or the object field and param of a
-// spawn cell; an empty text for any other cell.
+// param, "+" or "-" and the switch, or the actor of a spawn cell; an empty
+// text for any other cell.
 void cell_label(int cell, char* out, size_t size) {
     int o = cell_object(cell), p = cell_param(cell);
     out[0] = '\0';
     if (cell & kCellSpawn) {
-        if (o != 0) std::snprintf(out, size, "%d.%d", o, p);
+        if (o != 0) std::snprintf(out, size, "%s", spawn_label(o, p).c_str());
     } else if (o == kFieldExitPlate) {
         std::snprintf(out, size, "E%d", p);
     } else if (o == kFieldSwitchOn || o == kFieldSwitchOff) {
