@@ -5,7 +5,9 @@
 # else through sudo.
 set -eu
 
-PLAY_PACKAGES="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libpng-dev zlib1g-dev libjpeg-dev libogg-dev libvorbis-dev libfreetype-dev libfontconfig-dev fontconfig fonts-ipafont-gothic"
+# The start-up questions are SDL message boxes, drawn with the X server's
+# core fonts: xfonts-base gives a local server (and Xvfb in the tests) some.
+PLAY_PACKAGES="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libpng-dev zlib1g-dev libjpeg-dev libogg-dev libvorbis-dev libfreetype-dev libfontconfig-dev fontconfig fonts-ipafont-gothic xfonts-base"
 TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth xdotool"
 
 want="$PLAY_PACKAGES"

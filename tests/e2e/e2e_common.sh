@@ -54,3 +54,45 @@ wait_window() {
     done
     return 1
 }
+
+# The game polls the keyboard once a frame: each key is held for a while.
+press() {
+    xdotool keydown "$1"
+    sleep 0.25
+    xdotool keyup "$1"
+    sleep 0.25
+}
+keys() {
+    xdotool windowfocus "$win" 2>/dev/null
+    for k in "$@"; do press "$k"; done
+}
+# Waits for the title screen of the game $game_pid in window $win.
+# Keys sent while the game still loads go unheard. The loading screen is
+# white around its picture and the window is black before it: a corner of
+# another colour is the title's sky.
+wait_title() {
+    for _ in $(seq 600); do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for the title"
+        corner=$("$x11" pixel "$win" 2 2 2>/dev/null)
+        if [ -n "$corner" ] && [ "$corner" != "ffffff" ] && [ "$corner" != "000000" ]; then
+            sleep 1   # the title's fade from black
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the title never showed"
+}
+
+# Waits for the game $game_pid to end; fails unless it ends, with status 0.
+# $1 says after what, for the messages.
+wait_end() {
+    for _ in $(seq 600); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after $1"
+    wait "$game_pid"
+    status=$?
+    game_pid=""
+    [ "$status" -eq 0 ] || fail "exit status $status after $1"
+}

@@ -27,19 +27,6 @@ run_game() {
     game_pid=$!
 }
 
-wait_exit() {
-    for _ in $(seq 600); do
-        if ! kill -0 "$game_pid" 2>/dev/null; then
-            wait "$game_pid"
-            status=$?
-            game_pid=""
-            return "$status"
-        fi
-        sleep 0.1
-    done
-    fail "the game did not end after its window was closed"
-}
-
 mkdir -p "$work/run/userdata"
 [ -n "$data" ] && [ -d "$data" ] && ln -s "$data" "$work/run/dat"
 
@@ -52,9 +39,7 @@ win=$(wait_window) || fail "the game window did not open"
 size=$("$x11" size "$win")
 [ "$size" = "640x480" ] || fail "window is $size, not 640x480"
 "$x11" close "$win"
-wait_exit
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+wait_end "closing the window"
 [ "$(wc -c <"$work/run/tolvarn.sav")" -eq 4096 ] || fail "no 4096-byte configuration file"
 ls "$work/run/userdata"/config_backup*.sav >/dev/null 2>&1 || fail "no backup in userdata"
 
@@ -64,14 +49,6 @@ win=$(wait_window) || fail "the game window did not open on the second start"
 sleep 1
 xdotool windowfocus "$win"
 sleep 0.2
-# The game polls the keyboard once a frame: hold each key for a while, as
-# a player does.
-press() {
-    xdotool keydown "$1"
-    sleep 0.3
-    xdotool keyup "$1"
-    sleep 0.5
-}
 # The keys go unheard while the game is still loading, so the pair is
 # pressed again until the game has gone (Escape does nothing while the
 # dialog is open).
@@ -82,7 +59,7 @@ for _ in $(seq 30); do
     press Return
     sleep 1
 done
-wait_exit || fail "exit status $? after quitting through the dialog"
+wait_end "quitting through the dialog"
 
 echo "PASS: game window opens, answers its questions and closes cleanly"
 exit 0

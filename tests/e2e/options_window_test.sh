@@ -34,32 +34,6 @@ cd "$work/run" && "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
 win=$(wait_window) || fail "the game window did not open"
 
-# The game polls the keyboard once a frame: each key is held for a while.
-press() {
-    xdotool keydown "$1"
-    sleep 0.25
-    xdotool keyup "$1"
-    sleep 0.25
-}
-keys() {
-    xdotool windowfocus "$win" 2>/dev/null
-    for k in "$@"; do press "$k"; done
-}
-# Keys sent while the game still loads go unheard. The loading screen is
-# white around its picture and the window is black before it: a corner of
-# another colour is the title's sky.
-wait_title() {
-    for _ in $(seq 600); do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for the title"
-        corner=$("$x11" pixel "$win" 2 2 2>/dev/null)
-        if [ -n "$corner" ] && [ "$corner" != "ffffff" ] && [ "$corner" != "000000" ]; then
-            sleep 1   # the title's fade from black
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the title never showed"
-}
 # Waits until tolvarn.sav is written again after the time stamp $1.
 wait_written() {
     for _ in $(seq 200); do
@@ -91,15 +65,7 @@ sleep 3
 keys Down Down Down Down Left Up Up Up Up Up x
 wait_written "$stamp" || fail "leaving the options did not write the configuration"
 [ "$(saved 19)" = "0" ] || fail "FRAME CONTROL not saved as VSYNC"
-for _ in $(seq 300); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end for its restart"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status before the restart"
+wait_end "leaving the options for a restart"
 new=$(wait_window) || fail "no window of the restarted game"
 extra_pid=$(xdotool getwindowpid "$new" 2>/dev/null)
 "$x11" close "$new"

@@ -102,4 +102,11 @@ options_run control "5-6 Down
 grep -q '^restart requested$' "$work/control/out.txt" || fail "FRAME CONTROL did not restart: $(cat "$work/control/out.txt")"
 grep -q '^config 19=0$' "$work/control/out.txt" || fail "FRAME CONTROL not changed"
 
+# The title's EXIT: cancel puts the cursor on it, confirm leaves the program
+# with status 0 well before the passes asked for.
+options_run leave "5-6 X
+10-11 Z"
+grep -q '^ended at pass [0-9]*$' "$work/leave/out.txt" || fail "EXIT did not end the game: $(cat "$work/leave/out.txt")"
+grep -q 'restart requested' "$work/leave/out.txt" && fail "EXIT restarted the game"
+
 echo "PASS: headless runner is reproducible, refuses bad options and reports restarts"

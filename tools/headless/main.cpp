@@ -21,7 +21,9 @@
  *
  * When the game asks to restart itself (after the options changed a window
  * setting) the runner starts nothing: it prints "restart requested" and
- * ends as after a normal end.
+ * ends as after a normal end. A game that ends before the passes asked for
+ * (the title's EXIT, the quit dialog, a restart) makes the runner print
+ * "ended at pass N" with the last pass run.
  */
 #include <cstdio>
 #include <string>
@@ -39,6 +41,7 @@ namespace {
 
 RunScript g_script;
 bool g_png_failed = false;
+int g_last_pass = 0;
 
 // Holds exactly the keys the script names for this pass.
 void apply_input(int pass) {
@@ -56,6 +59,7 @@ bool after_pass(int pass) {
     // Each pass's own work counts 1 ms of the headless clock, so timer
     // pacing ends the passes at 16, 17, 17 ms as on a real machine.
     HeadlessAdvanceClock(1);
+    g_last_pass = pass;
     for (const PngRequest& png : g_script.pngs) {
         if (png.pass != pass) continue;
         const uint32_t* pixels;
@@ -89,6 +93,10 @@ int main(int argc, char** argv) {
     set_restart_handler(report_restart);
 
     int result = game_main();
+
+    // The game left on its own (the title's EXIT, the quit dialog) before
+    // the passes asked for: say when, since later --png frames never came.
+    if (g_last_pass < g_script.frames) std::printf("ended at pass %d\n", g_last_pass);
 
     for (int n : g_script.sys) std::printf("sys %d=%d\n", n, system_property_value(n));
     for (int n : g_script.config) std::printf("config %d=%d\n", n, config_get(n));
