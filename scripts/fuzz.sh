@@ -3,7 +3,8 @@
 # each, starting from its seed corpus; fails when a target finds a crash.
 # Usage: fuzz.sh BUILD_DIR SECONDS
 set -eu
-build="$1"
+# Paths are made absolute: a target may change its working directory.
+build=$(cd "$1" && pwd)
 seconds="${2:-20}"
 count=0
 failed=0
@@ -12,7 +13,7 @@ for target in "$build"/fuzz_*; do
     name=$(basename "$target")
     corpus="$build/corpus/$name"
     mkdir -p "$corpus"
-    seeds="fuzz/corpus/${name#fuzz_}"
+    seeds="$PWD/fuzz/corpus/${name#fuzz_}"
     [ -d "$seeds" ] || seeds=""
     log="$build/$name.log"
     echo "-- $name ($seconds s)"

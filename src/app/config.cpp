@@ -119,7 +119,11 @@ bool config_read_file(const char* game_path) {
     unsigned char data[kConfigFileBytes + 1];
     size_t got = std::fread(data, 1, sizeof data, f);
     std::fclose(f);
-    if (got != static_cast<size_t>(kConfigFileBytes)) return false;
+    return config_read_bytes(data, got);
+}
+
+bool config_read_bytes(const unsigned char* data, size_t size) {
+    if (size != static_cast<size_t>(kConfigFileBytes)) return false;
     for (int n = 0; n < kConfigCount; ++n) g_config[n] = get_le32(data + 4 * n);
     int32_t seed = static_cast<int32_t>(g_config[CFG_SCRAMBLE_SEED]);
     if (seed > 0) {

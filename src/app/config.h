@@ -4,6 +4,7 @@
  */
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kConfigCount = 1024;
@@ -55,6 +56,8 @@ void config_defaults();
 /// Reads a configuration file into the record. False when it cannot be
 /// opened or is not exactly 4096 bytes long (the record is then untouched).
 bool config_read_file(const char* game_path);
+/// The same from the file's bytes in memory.
+bool config_read_bytes(const unsigned char* data, size_t size);
 /// Writes the record scrambled with seed s under a game path; 4096 or -1.
 int config_write_file(const char* game_path, uint32_t seed);
 /// The masked word N as held in memory.

@@ -3,6 +3,7 @@
  */
 #include "io/sound.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/app.h"
@@ -13,6 +14,10 @@
 #include "world/scheduler.h"
 
 namespace {
+
+// A volume setting, 0..100; a damaged configuration file's value counts as
+// the nearest legal one.
+int volume_setting(int n) { return std::clamp(config_get(n), 0, 100); }
 
 // Loop points of the tracks in milliseconds; 0 plays the track once.
 const int kMusicLoop[kMusicTrackCount] = {
@@ -106,11 +111,11 @@ void sound_load_all() {
 
 void sound_apply_volumes() {
     for (int n = 0; n < kSoundEffectCount; ++n) {
-        SetSoundVolume(config_get(CFG_SE_VOLUME) * 100, g_sm.effect[n]);
+        SetSoundVolume(volume_setting(CFG_SE_VOLUME) * 100, g_sm.effect[n]);
         g_sm.guard[n] = 0;
     }
     for (int t = 0; t < kMusicTrackCount; ++t)
-        SetSoundVolume(config_get(CFG_MUSIC_VOLUME) * 100, g_sm.track[t]);
+        SetSoundVolume(volume_setting(CFG_MUSIC_VOLUME) * 100, g_sm.track[t]);
 }
 
 void play_se(int n) {
@@ -133,7 +138,7 @@ void change_music(int track) {
     if (track == g_sm.current) return;
     if (g_sm.current >= 0) g_sm.step[g_sm.current] = -1;
     if (track >= 0) {
-        int level = config_get(CFG_MUSIC_VOLUME);
+        int level = volume_setting(CFG_MUSIC_VOLUME);
         g_sm.level[track] = level;
         g_sm.step[track] = 1;
         // The track starts at its level rather than where an earlier fade
@@ -169,7 +174,7 @@ void set_music_level(int level) {
 int current_music() { return g_sm.current; }
 
 void sound_frame() {
-    int top = config_get(CFG_MUSIC_VOLUME);
+    int top = volume_setting(CFG_MUSIC_VOLUME);
     for (int t = 0; t < kMusicTrackCount; ++t) {
         if (g_sm.step[t] == 0 || IsSoundPlaying(g_sm.track[t]) != 1) continue;
         int level = g_sm.level[t] + g_sm.step[t];

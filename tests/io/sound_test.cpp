@@ -114,7 +114,9 @@ TEST_F(SoundManagerTest, EffectVolumeFollowsTheOption) {
     struct Case {
         int option;
         int expected;
-    } cases[] = {{100, 1000}, {90, 316}, {50, 3}, {0, 0}};
+    } cases[] = {{100, 1000}, {90, 316}, {50, 3}, {0, 0},
+                 // A damaged configuration file: the nearest legal volume.
+                 {1479886676, 1000}, {-7, 0}};
     for (const Case& c : cases) {
         config_set(CFG_SE_VOLUME, c.option);
         sound_apply_volumes();
@@ -182,6 +184,14 @@ TEST_F(SoundManagerTest, NewTrackFadesTheOldOneOut) {
     stop_music();
     EXPECT_EQ(IsSoundPlaying(music_track_handle(1)), 0);
     EXPECT_EQ(current_music(), -1);
+}
+
+TEST_F(SoundManagerTest, DamagedMusicVolumePlaysAtTheLoudestLevel) {
+    config_set(CFG_MUSIC_VOLUME, 1479886676);
+    sound_apply_volumes();
+    change_music(2);
+    frames(3);
+    EXPECT_EQ(music_track_level(2), 100);
 }
 
 TEST_F(SoundManagerTest, MusicAtVolumeZeroPlaysSilently) {
