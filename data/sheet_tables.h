@@ -47,7 +47,7 @@ constexpr Grid kGrids[kGridCount] = {kGlyphsLow, kGlyphsHigh, kMapTiles, kActorF
 /// on every side. A negative sheet word ends the table; a negative x takes
 /// the whole sheet.
 constexpr int kCutFields = 6;
-constexpr int kCutRecords = 584;
+constexpr int kCutRecords = 585;
 constexpr int kCutTable[kCutRecords + 1][kCutFields] = {
     {0, 0x40000000, 4, 4, 0, 0},  // 0 empty sprite
     {0, 0x40000001, 104, 0, 24, 16},  // 1 frame-rate label
@@ -198,6 +198,7 @@ constexpr int kCutTable[kCutRecords + 1][kCutFields] = {
     {1, 950, 608, 64, 48, 64},  // 950 large burst 2, frame 6
     {1, 951, 656, 64, 48, 64},  // 951 large burst 2, frame 7
     {0, 0x400003c0, 0, 608, 256, 256},  // 960 fog texture
+    {0, 961, 256, 448, 48, 16},  // 961 falling streak (drawn turned to its heading)
     {0, 962, 128, 240, 32, 16},  // 962 puff, frame 0
     {0, 963, 160, 240, 32, 16},  // 963 puff, frame 1
     {0, 964, 192, 240, 32, 16},  // 964 puff, frame 2

@@ -61,8 +61,9 @@ static_assert(sizeof kTileActor / sizeof kTileActor[0] == kTileActorCount);
 int wrap_mul(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
 
 // Ambient effect of the map layer object by map type.
-constexpr int kMapLayerEffect = 26;
-int ambient_effect(int map_type) { return map_type == 1 ? 2 : map_type == 2 ? 3 : 0; }
+int ambient_effect(int map_type) {
+    return map_type == 1 ? AMBIENT_STREAKS : map_type == 2 ? AMBIENT_MOTES : AMBIENT_NONE;
+}
 
 // Creates the actor a cell calls for; nothing for field values without one.
 void spawn_cell_actor(int column, int row, uint32_t cell) {

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "actors/ambient.h"
 #include "actors/actor_hooks.h"
 #include "actors/player.h"
 #include "actors/player_slots.h"
@@ -413,4 +414,5 @@ void register_play() {
     register_kind_handler(kPlayerKindEntry, player_update);
     register_kind_handler(kPlayerDrawKind, draw_player);
     register_kind_handler(kShotKindEntry, shot_update);
+    register_kind_handler(kMapLayerKindEntry, ambient_update);
 }

@@ -42,6 +42,10 @@ constexpr int kEveningFlag = 0x40000000;
 constexpr int kSysFlagPlainHit = 0x10000000;
 /// Type words of the standing objects.
 constexpr int kMapLayerType = 0x20000002;
+/// The map layer object's property holding its ambient effect: 2 falling
+/// streaks with splashes, 3 drifting motes, 0 nothing.
+constexpr int kMapLayerEffect = 26;
+enum AmbientEffect { AMBIENT_NONE = 0, AMBIENT_STREAKS = 2, AMBIENT_MOTES = 3 };
 
 /// The new-game set-up (scene 1) on an emptied object table: the system
 /// object, the map layer object and player 0; the system object's slot, or

@@ -200,6 +200,13 @@ bool draw_effects(int id, const Pen& p) {
     } else if (id >= 928 && id <= 951) {
         int n = id - 928;
         burst(p, n / 8, n % 8, true);
+    } else if (id == 961) {  // falling streak along +x, the head bright, the tail fading (drawn additively)
+        for (int x = 2; x < p.w - 2; ++x) {
+            const float t = float(x - 2) / float(p.w - 5);
+            const int c = int(40 + 200 * t * t);
+            p.put(x, int(cy), rgb(c * 3 / 4, c * 7 / 8, c));
+            p.put(x, int(cy) - 1, rgb(c / 3, c / 3, c / 2));
+        }
     } else if (id >= 962 && id <= 965) {  // dust puff
         int f = id - 962;
         for (int i = 0; i < 3; ++i)
