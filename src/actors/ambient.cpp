@@ -64,8 +64,7 @@ void motes(int cx, int cy, int w, int h, int age) {
         prop_set(P_ROTATION, slot, game_random(kFullTurn));
         prop_set(P_SCALE, slot, 100 + game_random(200));
         // In over 32 frames, out over 32 from frame 96, gone at 128.
-        prop_set(P_COLOUR, slot, kClear);
-        schedule(slot, OP_ADD_ALPHA, 0, 32, 8);
+        fade_in(slot, 0);
         schedule(slot, OP_ADD_ALPHA, 96, 32, -8);
         schedule_once(slot, OP_KILL, 128);
     }

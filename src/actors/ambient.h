@@ -5,8 +5,11 @@
  */
 #pragma once
 
-/// Kind table entry of the map layer object (class 2, kind 2).
-constexpr int kMapLayerKindEntry = 258;
+#include "stage/stage_flow.h"
+#include "world/object_update.h"
+
+/// Kind table entry of the map layer object (class 2, its kind).
+constexpr int kMapLayerKindEntry = kClass2KindFirst + (kMapLayerType & 0xffff);
 
 /// One frame of the map layer object's ambient effect.
 void ambient_update(int slot);
