@@ -141,8 +141,11 @@ void change_music(int track) {
         int level = volume_setting(CFG_MUSIC_VOLUME);
         g_sm.level[track] = level;
         g_sm.step[track] = 1;
-        // The track starts at its level rather than where an earlier fade
-        // of it left the volume.
+        // A return to a track that is still fading out starts it afresh:
+        // the fading play stops first, or it would sound on at the new
+        // level beside the new one. The track starts at its level rather
+        // than where the fade left the volume.
+        StopSound(g_sm.track[track]);
         SetSoundVolume(level * 100, g_sm.track[track]);
         StartSound(g_sm.track[track], kMusicLoop[track] > 0 ? SOUND_PLAY_LOOP : SOUND_PLAY_ONCE, 1);
     }
@@ -168,7 +171,9 @@ void stop_music() {
 }
 
 void set_music_level(int level) {
-    if (g_sm.current >= 0) g_sm.level[g_sm.current] = level;
+    // The duck may ask for less than silence when the music volume is low;
+    // the level stops at 0, so the track plays on, silent, and comes back.
+    if (g_sm.current >= 0) g_sm.level[g_sm.current] = std::clamp(level, 0, 100);
 }
 
 int current_music() { return g_sm.current; }
@@ -178,9 +183,10 @@ void sound_frame() {
     for (int t = 0; t < kMusicTrackCount; ++t) {
         if (g_sm.step[t] == 0 || IsSoundPlaying(g_sm.track[t]) != 1) continue;
         int level = g_sm.level[t] + g_sm.step[t];
+        // Only a fade-out ends a track; a track on its way up stays on at 0.
         if (level <= 0) {
             level = 0;
-            StopSound(g_sm.track[t]);
+            if (g_sm.step[t] < 0) StopSound(g_sm.track[t]);
         }
         if (level > top) level = top;
         g_sm.level[t] = level;

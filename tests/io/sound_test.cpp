@@ -220,6 +220,43 @@ TEST_F(SoundManagerTest, UpdateCycleDucksTheMusicThroughItsHooks) {
     EXPECT_FALSE(g_world_hooks.se_playing(kSoundEvening));
 }
 
+TEST_F(SoundManagerTest, DuckAtLowMusicVolumeNeverStopsTheTrack) {
+    // The evening sound lowers the music by up to 20 levels: at VOLUME BGM
+    // 10 that asks for less than silence. The track plays on at level 0
+    // and comes back to 10 once the sound is over.
+    reset_object_table();
+    config_set(CFG_MUSIC_VOLUME, 10);
+    change_music(2);
+    play_se(kSoundEvening);
+    for (int i = 0; i < 25 && se_playing(kSoundEvening); ++i) {
+        update_objects();
+        sound_frame();
+        EXPECT_GE(music_track_level(2), 0);
+        ASSERT_EQ(IsSoundPlaying(music_track_handle(2)), 1) << "frame " << i;
+    }
+    EXPECT_LE(music_track_level(2), 1);
+    stop_all_se();
+    frames(12);
+    EXPECT_EQ(music_track_level(2), 10);
+    EXPECT_EQ(IsSoundPlaying(music_track_handle(2)), 1);
+    reset_object_table();
+}
+
+TEST_F(SoundManagerTest, ReturningToAFadingTrackPlaysOneCopy) {
+    // Track 2 heard alone, then after 2 -> 0 -> 2 with no time between: the
+    // fading play of 2 must not sound on beside the new one.
+    change_music(2);
+    const double alone = loudness(mix(kRate / 10), 0, kRate / 10);
+    ASSERT_GT(alone, 1000.0);
+    stop_music();
+    change_music(2);
+    change_music(0);
+    change_music(2);
+    frames(10);
+    EXPECT_NEAR(loudness(mix(kRate / 10), 0, kRate / 10), alone, alone * 0.1);
+    EXPECT_EQ(music_track_level(2), 100);
+}
+
 TEST_F(SoundManagerTest, UnknownTrackNumbersMeanNoMusic) {
     change_music(2);
     for (int track : {11, 255, -7}) {
