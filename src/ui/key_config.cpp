@@ -56,11 +56,9 @@ void key_config_screen(int slot) {
     draw_bindings(slot);
     if (slot != active_menu()) return;
     const int item = prop_get(MP_CURSOR, slot);
-    if (item == KEYS_EXIT && menu_cancel_pressed()) {
-        // Leaves without writing the file; what was bound stays in effect.
-        menu_close(slot);
-        return;
-    }
+    // Cancel on EXIT leaves without writing the file; what was bound stays
+    // in effect. A left press in the same frame still saves below.
+    if (item == KEYS_EXIT && menu_cancel_pressed()) menu_close(slot);
     if (item >= KEYS_SHOT && item <= KEYS_SNAPSHOT) assign_button(item - KEYS_SHOT, input_raw());
     if (item == KEYS_DEFAULT && input_pressed(GAME_SHOT)) {
         play_se(kSeConfirm);

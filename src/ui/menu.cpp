@@ -78,13 +78,14 @@ const MenuRow& row_of(int slot) {
 void move_cursor(int slot) {
     const int items = prop_get(MP_ITEMS, slot);
     if (items <= 0 || input_held(GAME_SUBACTION)) return;
+    // Up and down pressed together move the cursor up and back down.
     int d = 0;
     if (input_pressed(GAME_UP)) {
-        d = -1;
+        --d;
         play_se(kSeCursor);
     }
     if (input_pressed(GAME_DOWN)) {
-        d = 1;
+        ++d;
         play_se(kSeCursor);
     }
     if (d == 0) return;
@@ -241,7 +242,9 @@ void menu_set_prop(int n, int value) {
 }
 
 bool menu_confirm_pressed(bool with_sound) {
-    if (!input_pressed(GAME_SHOT | GAME_CONFIRM)) return false;
+    // Either button counts on its own: a press of one while the other is
+    // held confirms too.
+    if (!input_pressed(GAME_SHOT) && !input_pressed(GAME_CONFIRM)) return false;
     if (with_sound) play_se(kSeConfirm);
     return true;
 }

@@ -123,6 +123,14 @@ TEST_F(KeyConfigTest, CancelOnExitClosesWithoutWritingAndTheBindingStays) {
     expect_back_in_pause_menu();
 }
 
+TEST_F(KeyConfigTest, CancelWithLeftOnExitStillWritesTheFile) {
+    put_cursor(KEYS_EXIT);
+    frame({KEY_X, KEY_LEFT});
+    frame();
+    EXPECT_TRUE(config_file_exists());
+    expect_back_in_pause_menu();
+}
+
 TEST_F(KeyConfigTest, CancelElsewhereDoesNotClose) {
     put_cursor(KEYS_DEFAULT);
     press(KEY_X);

@@ -46,6 +46,36 @@ TEST_F(MenuTest, CursorWrapsAndStaysWhileSubactionIsHeld) {
     }
 }
 
+TEST_F(MenuTest, UpAndDownTogetherLeaveTheCursorWhereItWas) {
+    const int slot = pause_menu_open();
+    frames(4);  // past the repeat guard of the opening sound
+    press(KEY_DOWN);  // item 2
+    frame({KEY_UP, KEY_DOWN});
+    EXPECT_EQ(prop_get(MP_CURSOR, slot), 2);
+}
+
+TEST_F(MenuTest, ConfirmIsAPressOfEitherButton) {
+    // The menu confirm button (configuration value 11) on A beside SHOT on Z.
+    config_set(CFG_BUTTON_FIRST + 6, 0x80);
+    struct Case {
+        std::initializer_list<int> before, now;
+        bool confirmed;
+    } cases[] = {
+        {{}, {KEY_Z}, true},
+        {{}, {KEY_A}, true},
+        {{KEY_Z}, {KEY_Z, KEY_A}, true},  // confirm pressed while SHOT is held
+        {{KEY_A}, {KEY_A, KEY_Z}, true},
+        {{KEY_Z}, {KEY_Z}, false},
+        {{KEY_Z, KEY_A}, {KEY_Z}, false},
+    };
+    for (const Case& c : cases) {
+        frame(c.before);
+        frame(c.now);
+        EXPECT_EQ(menu_confirm_pressed(false), c.confirmed)
+            << c.before.size() << " held, then " << c.now.size();
+    }
+}
+
 TEST_F(MenuTest, OpeningPushesAndClosingHandsActivityBack) {
     const int pause = pause_menu_open();
     press(KEY_DOWN);
