@@ -1,8 +1,9 @@
 /** @file live_input_test.cpp
  * The real game window under an X server: synthetic key presses sent with
  * xdotool reach the key state, the pad word and the game input word, the
- * mouse cursor lands where the game puts it, and SDL's virtual controllers
- * (one with a game-controller mapping, one raw joystick) drive the pad word.
+ * mouse cursor lands where the game puts it, SDL's virtual controllers
+ * (one with a game-controller mapping, one raw joystick) drive the pad word,
+ * and window lists read the Japanese caption right.
  */
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 // Last: the X11 headers behind it define macros (None, Bool) that clash
 // with names in the headers above.
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -35,6 +38,10 @@ SDL_Joystick* attach(SDL_JoystickType type, int axes, int buttons, int hats, int
     *number = index + 1;  // controllers are numbered in device order
     return SDL_JoystickOpen(index);
 }
+
+// The caption the game sets, in code page 932, and as UTF-8.
+const char kCaptionCp932[] = "\x83\x67\x83\x8b\x83\x94\x83\x40\x81\x5b\x83\x93";
+const char kCaptionUtf8[] = "トルヴァーン";
 
 bool xdotool(const std::string& args) {
     std::string command = "xdotool " + args;
@@ -59,6 +66,7 @@ protected:
         config_defaults();
         SetLogOutput(0);
         ChangeWindowMode(1);
+        SetWindowCaption(kCaptionCp932);
         ASSERT_EQ(SetScreenMode(640, 480, 32, 60), 0);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
         g_mapped = attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -179,4 +187,48 @@ TEST_F(LiveWindow, ControllersDriveThePadWord) {
     }
     // A controller number beyond the devices found at start reads nothing.
     EXPECT_EQ(ReadPadState(4), 0);
+}
+
+// The window's names as a window list reads them: WM_NAME decoded by its
+// own encoding, and _NET_WM_NAME as UTF-8.
+std::string wm_name(Display* display, Window window) {
+    XTextProperty text;
+    std::string name;
+    if (!XGetWMName(display, window, &text)) return name;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display, &text, &list, &count) == Success && count > 0)
+        name = list[0];
+    if (list) XFreeStringList(list);
+    XFree(text.value);
+    return name;
+}
+
+std::string net_wm_name(Display* display, Window window) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after,
+                           &data) == Success && data)
+        name.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    return name;
+}
+
+TEST_F(LiveWindow, WindowListsReadTheCaption) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(SdlMainWindow(), &info));
+    Display* display = info.info.x11.display;
+    // As the window opened, then after a change while it is open.
+    EXPECT_EQ(wm_name(display, g_window_id), kCaptionUtf8);
+    EXPECT_EQ(net_wm_name(display, g_window_id), kCaptionUtf8);
+    const char kCp932[] = "TOLVARN \x83\x5e\x83\x43\x83\x67\x83\x8b";  // TOLVARN タイトル
+    SetWindowCaption(kCp932);
+    EXPECT_EQ(wm_name(display, g_window_id), "TOLVARN タイトル");
+    EXPECT_EQ(net_wm_name(display, g_window_id), "TOLVARN タイトル");
+    SetWindowCaption(kCaptionCp932);
 }

@@ -16,6 +16,10 @@ SDL_Window* SdlMainWindow();
 /// Where the screen lands inside the window (for mapping mouse positions).
 SDL_Rect SdlScreenRect();
 
+/// Writes the window's WM_NAME on X11 in the standard text encoding, after
+/// SDL set the caption (nothing on other window systems).
+void SdlWriteX11WindowName(SDL_Window* window, const char* utf8);
+
 /// The game's key code (DIK set) of an SDL scan code; 0 for a key the
 /// game has no code for.
 int SdlScancodeToKeyCode(int scancode);

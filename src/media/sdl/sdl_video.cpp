@@ -135,6 +135,8 @@ int sdl_open(const VideoSettings& vs) {
         g_sdl.window = nullptr;
         return -1;
     }
+    // After the renderer: making one may create the window afresh.
+    SdlWriteX11WindowName(g_sdl.window, vs.caption);
     SDL_ShowCursor(vs.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
     int out_w = ww, out_h = wh;
     SDL_GetRendererOutputSize(g_sdl.renderer, &out_w, &out_h);
@@ -272,7 +274,9 @@ int sdl_refresh_rate() {
 }
 
 void sdl_set_caption(const char* utf8) {
-    if (g_sdl.window) SDL_SetWindowTitle(g_sdl.window, utf8);
+    if (!g_sdl.window) return;
+    SDL_SetWindowTitle(g_sdl.window, utf8);
+    SdlWriteX11WindowName(g_sdl.window, utf8);
 }
 
 void sdl_set_cursor_visible(int visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
