@@ -8,7 +8,10 @@ set -eu
 # The start-up questions are SDL message boxes, drawn with the X server's
 # core fonts: xfonts-base gives a local server (and Xvfb in the tests) some.
 PLAY_PACKAGES="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libpng-dev zlib1g-dev libjpeg-dev libogg-dev libvorbis-dev libfreetype-dev libfontconfig-dev fontconfig fonts-ipafont-gothic xfonts-base"
-TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth xdotool"
+# The installation tests validate the desktop entry and the AppStream
+# metainfo; the Debian package is made with dpkg-dev, which build-essential
+# brings.
+TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth xdotool desktop-file-utils appstream"
 
 want="$PLAY_PACKAGES"
 if [ "${1:-play}" = "test" ]; then

@@ -1,7 +1,8 @@
 # Shared part of the end-to-end scripts (sourced): skips where Xvfb or
 # xdotool is missing, starts a private Xvfb server, and gives fail,
-# wait_window and a cleanup that ends the game, any process named in
-# $extra_pid, the server, and removes the scratch directory $work.
+# wait_window, answer, answer_first_start, press, keys, wait_title, wait_end and a cleanup
+# that ends the game, any process named in $extra_pid, the server, and
+# removes the scratch directory $work.
 # The sourcing script sets CAPTION and x11 (the x11_window helper) first.
 
 if ! command -v Xvfb >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; then
@@ -55,6 +56,25 @@ wait_window() {
         sleep 0.1
     done
     return 1
+}
+
+# Answers the message box on screen with a key, then waits for it to go.
+answer() {
+    id=$(wait_window) || fail "no message box for answer $1"
+    "$x11" run-until-gone "$id" "xdotool windowfocus $id; sleep 0.2; xdotool key $1" ||
+        fail "message box $id did not close on $1"
+}
+
+# Answers the three questions of a first start with the keyboard (Yes to
+# creating the configuration, No to full screen, No to the vertical-blank
+# wait) and waits for the game window, 640x480; sets $win.
+answer_first_start() {
+    answer Return
+    answer Escape
+    answer Escape
+    win=$(wait_window) || fail "the game window did not open"
+    size=$("$x11" size "$win")
+    [ "$size" = "640x480" ] || fail "window is $size, not 640x480"
 }
 
 # The game polls the keyboard once a frame: each key is held for a while.

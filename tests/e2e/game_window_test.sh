@@ -15,13 +15,6 @@ CAPTION="トルヴァーン"
 
 . "$(dirname "$0")/e2e_common.sh"
 
-# Answers the message box on screen with a key, then waits for it to go.
-answer() {
-    id=$(wait_window) || fail "no message box for answer $1"
-    "$x11" run-until-gone "$id" "xdotool windowfocus $id; sleep 0.2; xdotool key $1" ||
-        fail "message box $id did not close on $1"
-}
-
 run_game() {
     cd "$work/run" && "$game" >"$work/game.log" 2>&1 &
     game_pid=$!
@@ -32,12 +25,7 @@ mkdir -p "$work/run/userdata"
 
 echo "first start"
 run_game
-answer Return   # create the configuration
-answer Escape   # no full screen
-answer Escape   # no vertical-blank wait
-win=$(wait_window) || fail "the game window did not open"
-size=$("$x11" size "$win")
-[ "$size" = "640x480" ] || fail "window is $size, not 640x480"
+answer_first_start
 "$x11" close "$win"
 wait_end "closing the window"
 [ "$(wc -c <"$work/run/tolvarn.sav")" -eq 4096 ] || fail "no 4096-byte configuration file"

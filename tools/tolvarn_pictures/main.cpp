@@ -1,9 +1,11 @@
 /** @file main.cpp
  * The picture builder: writes the four sprite sheets and the loading image
- * of the game's data set, or a contact sheet of every used sprite.
+ * of the game's data set, a contact sheet of every used sprite, or the
+ * desktop icons.
  *
  *   tolvarn_pictures DAT_DIR             dat/tolv2/tolv200..03.png, dat/tolv0.dat
  *   tolvarn_pictures --contact FILE.png  the contact sheet
+ *   tolvarn_pictures --icons DIR         DIR/16.png .. DIR/256.png, with alpha
  */
 #include <sys/stat.h>
 
@@ -19,6 +21,8 @@
 namespace {
 
 constexpr int kLoadingW = 416, kLoadingH = 256;
+/// The sizes desktops look for in an icon theme.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 bool write(const std::string& path, const pictures::Canvas& c) {
     if (WritePng(path.c_str(), c.pixels.data(), c.width, c.height, c.width)) return true;
@@ -26,13 +30,32 @@ bool write(const std::string& path, const pictures::Canvas& c) {
     return false;
 }
 
+// The icon at every size, the sheets' transparent green made transparent.
+bool write_icons(const std::string& dir) {
+    mkdir(dir.c_str(), 0755);
+    bool ok = true;
+    for (int size : kIconSizes) {
+        pictures::Canvas icon(size, size);
+        pictures::draw_icon(pictures::whole(icon));
+        for (uint32_t& px : icon.pixels) px = px == pictures::kKey ? 0 : px | 0xff000000u;
+        std::string path = dir + "/" + std::to_string(size) + ".png";
+        if (!WritePng(path.c_str(), icon.pixels.data(), size, size, size, true)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s DAT_DIR | --contact FILE.png\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DAT_DIR | --contact FILE.png | --icons DIR\n", argv[0]);
         return 2;
     }
+    // The icons need neither the font nor the sheets.
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) return write_icons(argv[2]) ? 0 : 1;
     if (!pictures::open_font()) {
         std::fprintf(stderr, "no Japanese gothic font found (install fonts-ipafont-gothic)\n");
         return 1;
@@ -54,7 +77,7 @@ int main(int argc, char** argv) {
         pictures::draw_loading_picture(pictures::whole(loading));
         ok = write(dat + "/tolv0.dat", loading) && ok;
     } else {
-        std::fprintf(stderr, "usage: %s DAT_DIR | --contact FILE.png\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DAT_DIR | --contact FILE.png | --icons DIR\n", argv[0]);
         ok = false;
     }
     pictures::close_font();

@@ -41,6 +41,8 @@ void draw_night_scene(const Pen& p, int seed, bool moon);
 /// The leaf person seen from the front at (cx, cy) as the feet's ground
 /// line, `size` pixels tall, used by the scenes.
 void draw_leaf_person(const Pen& p, float cx, float ground, float size, uint32_t body);
+/// The game's desktop icon, filling a square pen of any size.
+void draw_icon(const Pen& p);
 /// A pumpkin of radius r centred at (cx, cy) facing the viewer.
 void draw_pumpkin(const Pen& p, float cx, float cy, float r, uint32_t body, float facing_x, float facing_y);
 
