@@ -5,7 +5,7 @@
  */
 #include "actors/player.h"
 
-#include "actors/actor_hooks.h"
+#include "actors/actor.h"
 #include "actors/player_local.h"
 #include "actors/player_slots.h"
 #include "io/input.h"
@@ -42,7 +42,6 @@ constexpr int kSoundSpecialExit = 12;
 // Touch damage while invincible: reach added to the actor's radius.
 constexpr int kTouchReach = 40;
 constexpr int kTouchDamage = 400;
-constexpr int kCanBeHit = 0x800000;
 
 constexpr int kNoDirection = -1;
 constexpr int kDirectionKeys = 0xf;
@@ -193,8 +192,8 @@ void invincibility(int x, int y) {
     const int v = cur_get(PL_INVINCIBLE);
     if (v <= 0) return;
     if (cur_set(PL_INVINCIBLE, v - 1) == 0) request_music(map_header_word(kMapMusic));
-    const int actor = find_touching(x, y, kTouchReach, kCanBeHit, 3);
-    if (actor > 0) hurt_actor(actor, kTouchDamage, 0, cur_get(PL_NUMBER));
+    const int actor = find_touching(x, y, kTouchReach, kActorCanBeHit, 3);
+    if (actor > 0) actor_damage(actor, cur_get(PL_NUMBER), kTouchDamage, 0);
 }
 
 int step_toward(int v, int target) { return v + sign(target - v); }

@@ -2,7 +2,7 @@
  * The player's shots: creation along an angle, flight, the first actor hit,
  * and the debris where a shot stops.
  */
-#include "actors/actor_hooks.h"
+#include "actors/actor.h"
 #include "actors/player.h"
 #include "stage/map.h"
 #include "world/game_math.h"
@@ -29,7 +29,6 @@ constexpr int kPropOwner = 30;
 constexpr int kPropDamage = 56;
 constexpr int kPropSpin = 13;  // rotation speed
 
-constexpr int kCanBeHit = 0x800000;
 constexpr int kActorClass = 3;
 constexpr int kSparkLayer = 20;
 constexpr int kHitSpark = 0x2000380;
@@ -63,10 +62,10 @@ void shot_update(int) {
         return;
     }
     if (!stopped) {
-        const int actor = find_touching(x, y, kShotRadius, kCanBeHit, kActorClass);
+        const int actor = find_touching(x, y, kShotRadius, kActorCanBeHit, kActorClass);
         if (actor > 0) {
             spawn_spark(x, y, kSparkLayer, kHitSpark, game_random(kFullTurn), kSparkSpeed, 1000);
-            hurt_actor(actor, cur_get(kPropDamage), 0, cur_get(kPropOwner));
+            actor_damage(actor, cur_get(kPropOwner), cur_get(kPropDamage), 0);
             if (cur_get(kPropShotType) != kShotPiercing) stopped = true;
         }
     }

@@ -4,6 +4,7 @@
  */
 #include "render/object_draw.h"
 
+#include "render/actor_draw.h"
 #include "render/draw_queue.h"
 #include "render/map_layer.h"
 #include "world/object_table.h"
@@ -52,8 +53,8 @@ struct DrawKindRow {
     ObjectHandler handler;
 };
 
-// Draw kinds 9 and 10 draw nothing and keep no row; the player and actor
-// draw kinds are registered by their own code.
+// Draw kinds 9 and 10 draw nothing and keep no row; the player's draw
+// kind is registered by its own code.
 constexpr DrawKindRow kDrawKindRows[] = {
     {2, draw_stretched},             // stretched sprite
     {3, draw_label_object},          // bitmap-text label
@@ -62,8 +63,11 @@ constexpr DrawKindRow kDrawKindRows[] = {
     {6, draw_padded_number_object},  // zero-padded number
     {7, draw_map_layer},             // the current map and its fog
     {12, draw_player_shot},          // player's shot
+    {38, draw_seed},                 // blast seed
+    {39, draw_item},                 // item
+    {44, draw_giant},                // giant, worn by the inert target
 };
-constexpr int kDrawKindRowCount = 7;
+constexpr int kDrawKindRowCount = 10;
 static_assert(sizeof kDrawKindRows / sizeof kDrawKindRows[0] == kDrawKindRowCount);
 
 }  // namespace

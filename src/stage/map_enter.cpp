@@ -5,7 +5,7 @@
  */
 #include <algorithm>
 
-#include "actors/actor_hooks.h"
+#include "actors/actor.h"
 #include "actors/player_slots.h"
 #include "app/app.h"
 #include "io/sound.h"
@@ -26,33 +26,28 @@ constexpr int kFacingDown = 6;
 // and actor mark; the blocks and the blast guard stay.
 constexpr uint32_t kEntryKeepMask = 0x7f7fffceu;
 
-constexpr int kActorLayer = 9;
-constexpr int kActorParam = 31;
-constexpr int kDeviceKind = 26;
-constexpr int kDeviceActorType = 3;
-constexpr int kHiddenParam = 0x40;
-constexpr int kNoHideFlag = 0x2000000;
-constexpr int kHiddenFlags = 0x400 | 0x200;
+// A plate's device remembers the plate's object field.
+constexpr int kDeviceKind = AP_STATE;
 
 // Actor type created by a spawn cell, by its object field.
 constexpr int kTileActorCount = 32;
 constexpr int kTileActor[kTileActorCount] = {
-    0,   // 0: nothing
-    1,   // 1: generator
-    9,   // 2: breakable block
-    4,   // 3: floor switch
-    4,   // 4: door
-    8,   // 5: leaf actor
-    10,  // 6: spaceship
-    7,   // 7: item
-    11,  // 8: pumpkin
-    3,   // 9: stage device
-    5,   // 10: pumpkin generator
-    12,  // 11: inert target
-    13,  // 12: stomper
+    0,                        // 0: nothing
+    ACTOR_GENERATOR,          // 1
+    ACTOR_BLOCK,              // 2: breakable block
+    ACTOR_SWITCH,             // 3: floor switch, door, gate
+    ACTOR_SWITCH,             // 4
+    ACTOR_LEAF,               // 5
+    ACTOR_SPACESHIP,          // 6
+    ACTOR_ITEM,               // 7
+    ACTOR_PUMPKIN,            // 8
+    ACTOR_DEVICE,             // 9: stage device
+    ACTOR_PUMPKIN_GENERATOR,  // 10
+    ACTOR_TARGET,             // 11: inert target
+    ACTOR_STOMPER,            // 12
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 13..29: nothing
-    14,  // 30: large boss body
-    7,   // 31: item
+    ACTOR_BOSS_BODY,          // 30: large boss body
+    ACTOR_ITEM,               // 31
 };
 static_assert(sizeof kTileActor / sizeof kTileActor[0] == kTileActorCount);
 
@@ -71,14 +66,15 @@ void spawn_cell_actor(int column, int row, uint32_t cell) {
     const int field = cell_object(static_cast<int>(cell));
     if (cell & kCellSpawn) {
         if (field >= kTileActorCount || kTileActor[field] == 0) return;
-        const int actor = spawn_stage_actor(x, y, kActorLayer, kTileActor[field]);
+        const int actor = spawn_actor(x, y, kActorLayer, kTileActor[field]);
         if (actor <= 0) return;
         const int param = cell_param(static_cast<int>(cell));
-        prop_set(kActorParam, actor, param);
-        if ((param & kHiddenParam) && !(prop_get(P_FLAGS, actor) & kNoHideFlag))
-            prop_set_bits(P_FLAGS, actor, kHiddenFlags);
+        prop_set(AP_PARAM, actor, param);
+        // A marked actor that can die is a boss part, and keeps out of holes.
+        if ((param & kParamHidden) && !(prop_get(P_FLAGS, actor) & kActorNeverDies))
+            prop_set_bits(P_FLAGS, actor, kActorBossPart | kActorNoFall);
     } else if (field == 4 || field == 5) {
-        const int actor = spawn_stage_actor(x, y, kActorLayer, kDeviceActorType);
+        const int actor = spawn_actor(x, y, kActorLayer, ACTOR_DEVICE);
         if (actor > 0) prop_set(kDeviceKind, actor, field);
     }
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "actors/ambient.h"
-#include "actors/actor_hooks.h"
+#include "actors/actor.h"
 #include "actors/player.h"
 #include "actors/player_slots.h"
 #include "app/app.h"
@@ -85,18 +85,14 @@ constexpr int kEndingSprite = 608;  // 608..610
 constexpr int kEndingLayer = 25;
 
 constexpr int kTimeUpTopic = 13;
-constexpr int kDiverType = 8;
 constexpr int kDiverSubtype = 14;
 constexpr int kDiverDamage = 100;
 constexpr int kDiverHeight = 120;
-constexpr int kActorParam = 31;
-constexpr int kActorDamage = 56;
-constexpr int kCanBeHit = 0x800000;
 
 constexpr int kSoundTally = 13;
 constexpr int kSoundTimeTick = 14;
 constexpr int kSoundDiver = 15;
-constexpr int kSoundExtraLife = 18;
+constexpr int SE_EXTRA_LIFE = 18;
 constexpr int kSoundEvening = 21;
 constexpr int kSoundMorning = 22;
 
@@ -226,13 +222,13 @@ void phase_time_up(int t) {
     int x, y, dx, dy;
     player_position(0, &x, &y);
     polar_offset(angle, distance, &dx, &dy);
-    const int diver = spawn_stage_actor(x + dx, y + dy, 9, kDiverType);
+    const int diver = spawn_actor(x + dx, y + dy, kActorLayer, ACTOR_LEAF);
     if (diver > 0) {
-        prop_set(kActorParam, diver, kDiverSubtype);
-        prop_set(kActorDamage, diver, kDiverDamage);
+        prop_set(AP_PARAM, diver, kDiverSubtype);
+        prop_set(AP_DAMAGE, diver, kDiverDamage);
         prop_set(P_Z, diver, kDiverHeight);
         prop_set(P_SUB_Z, diver, kDiverHeight * 256);
-        prop_clear_bits(P_FLAGS, diver, kCanBeHit);
+        prop_clear_bits(P_FLAGS, diver, kActorCanBeHit);
     }
     play_se(kSoundDiver);
 }
@@ -297,7 +293,7 @@ void extra_lives() {
         if (next <= 0 || sys_get(SYS_SCORE_FIRST + p) < next) continue;
         if (sys_get(SYS_LIVES_FIRST + p) != kLivesMax) {
             sys_inc(SYS_LIVES_FIRST + p);
-            play_se(kSoundExtraLife);
+            play_se(SE_EXTRA_LIFE);
         }
         sys_add(SYS_NEXT_LIFE_FIRST + p, extra_life_step(player_get(p, PL_CHARACTER) & 3));
     }
@@ -415,4 +411,5 @@ void register_play() {
     register_kind_handler(kPlayerDrawKind, draw_player);
     register_kind_handler(kShotKindEntry, shot_update);
     register_kind_handler(kMapLayerKindEntry, ambient_update);
+    register_actors();
 }

@@ -13,19 +13,6 @@ protected:
     void SetUp() override {
         PlayTest::SetUp();
         play_at(320, 224);
-        register_kind_handler(kActorKindFirst + 8, nullptr);
-        g_actor_hooks.damage = record_damage;
-        hits().clear();
-    }
-    struct Hit {
-        int slot, damage, level, player;
-    };
-    static std::vector<Hit>& hits() {
-        static std::vector<Hit> h;
-        return h;
-    }
-    static void record_damage(int slot, int damage, int level, int player) {
-        hits().push_back({slot, damage, level, player});
     }
     /// Headings of the live shots, relative to the facing, sorted.
     static std::vector<int> shot_angles(int facing) {
@@ -130,15 +117,14 @@ TEST_F(PlayerActionTest, CursorGlidesWhileHoldingAndJumpsWhileWalking) {
 }
 
 TEST_F(PlayerActionTest, ShotsHitTheLastTouchedActorStopOnGuardsAndExpire) {
-    const int actor = spawn_object(320 + 16 + 40, 224, 9, 0, 0x30000008);
-    prop_set(P_FLAGS, actor, 0x800000);
-    prop_set(P_HIT_RADIUS, actor, 24);
+    // A leaf actor (240 hit points, radius 24) with nothing of its own to do.
+    const int actor = spawn_actor(320 + 16 + 40, 224, 9, ACTOR_LEAF);
     spawn_shot(320, 224, 0, 12, 0, 1);
     frames(3);
-    ASSERT_EQ(hits().size(), 1u);
-    EXPECT_EQ(hits()[0].slot, actor);
-    EXPECT_EQ(hits()[0].damage, 80);
-    EXPECT_EQ(hits()[0].level, 0);
+    EXPECT_EQ(prop_get(P_HP, actor), 240 - 80);
+    EXPECT_EQ(prop_get(AP_ATTACKER, actor), 0);
+    EXPECT_EQ(prop_get(AP_HIT_FLASH, actor), 30 - 3);  // hit in the first frame, counted down in each
+    EXPECT_TRUE(sys_get(SYS_FLAGS) & kSysFlagPlainHit);
     EXPECT_TRUE(objects_of_type(0x2000000c).empty());  // a plain shot stops at the first hit
 
     kill_object(actor);

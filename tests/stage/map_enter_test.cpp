@@ -53,7 +53,7 @@ TEST_F(MapEnterTest, RevisitsRaiseTheDangerLevelAndFirstVisitsEaseIt) {
 TEST_F(MapEnterTest, CellWalkClearsBitsAndAsksForTheCellsActors) {
     map_select(2);
     map_set_cell(0, 0, static_cast<int>(0xffffffffu & ~kCellSpawn & ~kCellObjectMask));
-    map_set_cell(1, 0, cell_word(2, 0x45, 0, true));    // spawn field 2: type 9, hidden
+    map_set_cell(1, 0, cell_word(5, 0x45, 0, true));    // spawn field 5: type 8, a boss part
     map_set_cell(2, 0, cell_word(5, 0));                // device plate 5: type 3
     map_set_cell(3, 1, cell_word(4, 0));                // device plate 4: type 3
     map_set_cell(4, 1, cell_word(3, 0));                // a switch-on plate makes nothing
@@ -61,22 +61,30 @@ TEST_F(MapEnterTest, CellWalkClearsBitsAndAsksForTheCellsActors) {
     map_set_cell(6, 1, cell_word(200, 1, 0, true));     // field 32 or more: no actor
     map_set_cell(7, 2, cell_word(0, 0, 0, true));       // an item taken earlier
     map_set_cell(8, 2, cell_word(31, 3, 0, true));      // field 31: item
+    map_set_cell(9, 2, cell_word(2, 0x45, 0, true));    // field 2: type 9, which cannot die by hits
     map_enter(2, 0);
     EXPECT_EQ(map_cell(0, 0), static_cast<int>(0x7f7fffceu & ~kCellSpawn & ~kCellObjectMask));
-    ASSERT_EQ(requests().size(), 4u);
+    const std::vector<int> made = actors();
     const struct {
-        int x, y, type, param, kind;
-    } expected[] = {{32, 0, 9, 0x45, 0}, {64, 0, 3, 0, 5}, {96, 32, 3, 0, 4}, {256, 64, 7, 3, 0}};
-    for (size_t i = 0; i < 4; ++i) {
-        const ActorRequest& r = requests()[i];
-        EXPECT_EQ(r.x, expected[i].x);
-        EXPECT_EQ(r.y, expected[i].y);
-        EXPECT_EQ(r.layer, 9);
-        EXPECT_EQ(r.type, expected[i].type);
-        EXPECT_EQ(prop_get(31, r.slot), expected[i].param);
-        EXPECT_EQ(prop_get(26, r.slot), expected[i].kind);
+        int x, y, type, param, kind, boss_bits;
+    } expected[] = {
+        {32, 0, 8, 0x45, 0, 0x600},  // param bit 0x40 makes a boss part
+        {64, 0, 3, 0, 5, 0},
+        {96, 32, 3, 0, 4, 0},
+        {256, 64, 7, 3, 0, 0},
+        {288, 64, 9, 0x45, 0, 0},  // never dies by hit points: no boss part
+    };
+    ASSERT_EQ(made.size(), 5u);
+    for (size_t i = 0; i < made.size(); ++i) {
+        const int a = made[i];
+        EXPECT_EQ(prop_get(P_X, a), expected[i].x);
+        EXPECT_EQ(prop_get(P_Y, a), expected[i].y);
+        EXPECT_EQ(prop_get(P_LAYER, a), 9);
+        EXPECT_EQ(prop_get(P_TYPE, a), 0x30000000 + expected[i].type);
+        EXPECT_EQ(prop_get(31, a), expected[i].param);
+        EXPECT_EQ(prop_get(26, a), expected[i].kind);
+        EXPECT_EQ(prop_get(P_FLAGS, a) & 0x600, expected[i].boss_bits) << "actor " << i;
     }
-    EXPECT_EQ(prop_get(P_FLAGS, requests()[0].slot) & 0x600, 0x600);  // param bit 0x40 hides it
 }
 
 TEST_F(MapEnterTest, EntryReplacesThePreviousMapsObjectsAndPlacesThePlayers) {

@@ -103,9 +103,9 @@ TEST_F(StageFlowTest, TimeUpDiversComeEveryThirtyThenTwentyNineDownToTwelveFrame
     enter_phase(PHASE_TIME_UP);
     std::vector<int> at;
     for (int t = 0; t < 6000; ++t) {
-        const size_t before = requests().size();
+        const size_t before = actors().size();
         direct();
-        if (requests().size() > before) at.push_back(t);
+        if (actors().size() > before) at.push_back(t);
     }
     ASSERT_GT(at.size(), 20u);
     EXPECT_EQ(at[0], 0);
@@ -116,13 +116,14 @@ TEST_F(StageFlowTest, TimeUpDiversComeEveryThirtyThenTwentyNineDownToTwelveFrame
     const size_t n = at.size();
     EXPECT_EQ(at[n - 1] - at[n - 2], 12);
     EXPECT_EQ(at[n - 1], 5988);
-    const ActorRequest& diver = requests()[0];
-    EXPECT_EQ(diver.type, 8);
-    EXPECT_LE(distance2(diver.x, diver.y, 320, 224), 121 * 121);
-    EXPECT_EQ(prop_get(31, diver.slot), 14);
-    EXPECT_EQ(prop_get(56, diver.slot), 100);
-    EXPECT_EQ(prop_get(P_Z, diver.slot), 120);
-    EXPECT_EQ(prop_get(P_SUB_Z, diver.slot), 30720);
+    const int diver = actors()[0];
+    EXPECT_EQ(prop_get(P_TYPE, diver), 0x30000008);
+    EXPECT_LE(distance2(prop_get(P_X, diver), prop_get(P_Y, diver), 320, 224), 121 * 121);
+    EXPECT_EQ(prop_get(31, diver), 14);
+    EXPECT_EQ(prop_get(56, diver), 100);
+    EXPECT_EQ(prop_get(P_Z, diver), 120);
+    EXPECT_EQ(prop_get(P_SUB_Z, diver), 30720);
+    EXPECT_EQ(prop_get(P_FLAGS, diver) & 0x800000, 0);  // cannot be hit while it falls
     EXPECT_EQ(sys_get(SYS_TUTORIAL_PENDING), 14);  // topic 13
 }
 

@@ -1,8 +1,7 @@
 /** @file play_fixture.h
  * A game on a small in-memory map: the headless media layer on a 640 x 480
  * screen (as the menu tests start it), the play registered, a new game set up, a map built through the
- * map store, and frames stepped with keys held. Actor creation is recorded
- * by a spawn operation that makes plain class-3 objects.
+ * map store, and frames stepped with keys held.
  */
 #pragma once
 
@@ -11,7 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "actors/actor_hooks.h"
+#include "actors/actor.h"
 #include "actors/player.h"
 #include "actors/player_slots.h"
 #include "app/app.h"
@@ -30,10 +29,6 @@
 #include "world/scheduler.h"
 #include "ui/menu_fixture.h"
 
-struct ActorRequest {
-    int x, y, layer, type, slot;
-};
-
 class PlayTest : public MenuTest {
 protected:
     void SetUp() override {
@@ -44,25 +39,10 @@ protected:
         g_world_hooks = WorldHooks{};
         g_draw_camera = DrawCamera{0, 0};
         register_play();
-        requests().clear();
-        g_actor_hooks = ActorHooks{record_actor, nullptr};
         for (int& s : g_player_slots) s = 0;
-    }
-    void TearDown() override {
-        g_actor_hooks = ActorHooks{};
-        MenuTest::TearDown();
     }
 
 public:
-    static std::vector<ActorRequest>& requests() {
-        static std::vector<ActorRequest> r;
-        return r;
-    }
-    static int record_actor(int x, int y, int layer, int type) {
-        int slot = spawn_object(x, y, layer, 0, 0x30000000 + type);
-        requests().push_back({x, y, layer, type, slot});
-        return slot;
-    }
 
     /// Map slot s of w x h empty cells, selected; its header word n set by
     /// header(). Other slots keep what they hold.
@@ -114,6 +94,13 @@ public:
         std::vector<int> out;
         for (int s = prop_get(P_NEXT, kListHead); s != kListTail && out.size() < 2100; s = prop_get(P_NEXT, s))
             if (prop_get(P_TYPE, s) == type) out.push_back(s);
+        return out;
+    }
+    /// The live actors (class 3), oldest first.
+    static std::vector<int> actors() {
+        std::vector<int> out;
+        for (int s = prop_get(P_NEXT, kListHead); s != kListTail && out.size() < 2100; s = prop_get(P_NEXT, s))
+            if (prop_get(P_TYPE, s) != kMarkerType && type_class(prop_get(P_TYPE, s)) == 3) out.push_back(s);
         return out;
     }
     /// Objects showing sprite id, in list order.
