@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "app/app.h"
 #include "app/config.h"
@@ -48,11 +50,11 @@ void run_loop() {
     set_frame_pass_hook(nullptr);
 }
 
-// The scratch directory goes when the run ends, with what the game wrote.
+// The scratch directory goes when the run ends, with all the game wrote
+// (the configuration file, userdata/ with its backups and screenshots).
 void remove_scratch() {
-    unlink("tolvarn.sav");
-    unlink("tolvarn.sav.new");
-    rmdir(g_dir);
+    std::error_code error;
+    std::filesystem::remove_all(g_dir, error);
 }
 
 bool start_once() {

@@ -2,6 +2,7 @@
 // archives and loose files, reading and seeking, packed members and
 // hostile archives.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -180,11 +181,12 @@ TEST_F(DataFileLookup, StageFileComesFromTheOutermostArchiveThenTheInnerThenLoos
 
 TEST_F(DataFileLookup, RelativePathsAndDotComponentsResolveAgainstTheCurrentDirectory) {
     write_archive("dat.dat", {dir_node("sub", {file_node("x.bin", "x")})});
+    char home[4096];
+    ASSERT_NE(getcwd(home, sizeof home), nullptr);
     ASSERT_EQ(chdir(root_.c_str()), 0);
     std::string got;
     bool found = read_data("dat\\.\\other\\..\\sub\\x.bin", &got);
-    char up[] = "..";
-    ASSERT_EQ(chdir(up), 0);
+    ASSERT_EQ(chdir(home), 0);
     ASSERT_TRUE(found);
     EXPECT_EQ(got, "x");
 }

@@ -19,6 +19,7 @@
 #include "media/window.h"
 #include "stage/map.h"
 #include "stage/stage_flow.h"
+#include "support/scratch_dir.h"
 #include "world/object_table.h"
 
 namespace {
@@ -104,11 +105,12 @@ bool run_game(const std::string& dir, Seen* seen) {
 }  // namespace
 
 TEST(NewGameSceneIsolated, FromTheTitleTheCaptionShowsAndThePlayerWalksRight) {
-    char base[] = "new_game_XXXXXX";
-    ASSERT_NE(mkdtemp(base), nullptr);
+    const std::string base = make_scratch_dir("tolvarn_new_game");
+    ASSERT_FALSE(base.empty());
     Seen one, two;
-    ASSERT_TRUE(run_game(std::string(base) + "/one", &one));
-    ASSERT_TRUE(run_game(std::string(base) + "/two", &two));
+    const bool ran = run_game(base + "/one", &one) && run_game(base + "/two", &two);
+    remove_scratch_dir(base);
+    ASSERT_TRUE(ran);
 
     EXPECT_GT(one.caption_pass, kChooseNewGame);
     EXPECT_GT(one.play_pass, one.caption_pass);

@@ -1,14 +1,12 @@
 /** @file archive_fixture.h
- * Test helpers for data files and archives: a scratch directory of its own
- * per test, files and archives written into it, data files read back
+ * Test helpers for data files and archives: a temporary directory of its
+ * own per test, files and archives written into it, data files read back
  * through the media layer with archive lookup on and the game's settings.
  */
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -18,6 +16,7 @@
 #include "archive/archive_writer.h"
 #include "media/datafile.h"
 #include "media/window.h"
+#include "support/scratch_dir.h"
 
 inline std::vector<uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -64,7 +63,7 @@ inline std::vector<uint8_t> archive_bytes(std::vector<ArchiveNode> members, int 
 }
 
 /// Archive lookup on with the game's extension and key; every test works
-/// in a fresh directory under the suite's scratch directory.
+/// in a fresh temporary directory, removed when the test ends.
 class ArchiveFixture : public testing::Test {
 protected:
     void SetUp() override {
@@ -72,17 +71,15 @@ protected:
         SetArchiveExtension("dat");
         SetArchiveKey(game_key().c_str());
         CloseUnusedArchives();
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        std::string pattern = std::string(cwd) + "/arcXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = make_scratch_dir("tolvarn_archive");
+        ASSERT_FALSE(root_.empty());
     }
     void TearDown() override {
         CloseUnusedArchives();
         SetArchiveLookup(0);
         SetArchiveExtension(nullptr);
         SetArchiveKey(nullptr);
+        remove_scratch_dir(root_);
     }
     /// Host path of a file in the test's directory ('/' separators).
     std::string at(const std::string& rel) const { return root_ + "/" + rel; }
