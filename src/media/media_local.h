@@ -1,5 +1,38 @@
 /** @file media_local.h
- * State of the media layer, kept in one place; private to src/media.
+ * The window, screen, input and random state of the media layer, and the
+ * helpers its modules share; private to src/media.
+ *
+ * The layer's state is not all in one place: each module keeps its own in
+ * one record or table in its own file, reached only through that module's
+ * operations.
+ *
+ *   window.cpp        `g_media` (MediaState, below): the backends in use, the start flags, the
+ *                     screen and window settings, the back and front buffers, the archive settings,
+ *                     the random source, the keyboard and controllers as last read.
+ *   image.cpp         `g_raster` (RasterState, raster.h): the image handles, the colour key, the
+ *                     draw state of the calling thread outside band drawing, the band count.
+ *   bands.cpp         `workers()`: the band-drawing threads; `t_band_state`: a band thread's own
+ *                     draw state.
+ *   span.cpp          `g_span`: the span loop chosen for the processor.
+ *   font.cpp          `font()` (FontState): the default font's settings, FreeType face and glyph
+ *                     cache, under a mutex of its own.
+ *   cp932.cpp         function statics: the code page 932 converters.
+ *   lock.cpp          `global_lock()`: the layer's recursive lock; `t_borrowed`: a band thread
+ *                     working under its caller's lock.
+ *   sound.cpp         `g_sound` (SoundState, sound_local.h): the sounds with their voices and
+ *                     streaming feeds, the load mode, under the mix lock.
+ *   sound_mix.cpp     `g_sum`: the mixer's sum buffer (under the mix lock).
+ *   sound_stream.cpp  `g_decoder`: the thread that decodes streamed sounds ahead.
+ *   datafile.cpp      `g_files`: the open data files; `g_archive_prefix`: the archive that
+ *                     answered the last lookup.
+ *   archive.cpp       `g_archives`: the open archives and their tables.
+ *   sdl/              `g_sdl` (window, renderer, texture, event hooks), `g_in` (keyboard and
+ *                     controllers), `g_device` (audio device).
+ *   headless/         `g_headless` (clock, date, message-box answers, last frame), `g_hl_input`
+ *                     (scripted keys, pads, mouse), `g_headless_out` (audio output).
+ *
+ * Thread-local and lock state cannot join one record, the font and the
+ * sounds carry locks of their own, and each backend's state is its own.
  */
 #pragma once
 

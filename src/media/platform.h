@@ -41,11 +41,16 @@ struct PlatformVideo {
     void (*sleep_ms)(int ms);
     /// Called by GetDesktopSize, also before open; 0 or -1.
     int (*desktop_size)(int* width, int* height);
-    /// Refresh rate of the display in hertz (60 when unknown).
+    /// Called by WaitVerticalBlank to time the blanks it waits for: the
+    /// display's refresh rate in hertz (60 when unknown).
     int (*refresh_rate)();
-    /// Setting changes after open.
+    /// Called by SetWindowCaption once the window is open: the new caption.
     void (*set_caption)(const char* utf8);
+    /// Called by SetCursorVisible once the window is open: 1 shows the
+    /// mouse cursor over the window, 0 hides it.
     void (*set_cursor_visible)(int visible);
+    /// Called by SetVSyncWait once the window is open: 1 makes presentation
+    /// wait for the vertical blank, 0 stops the wait.
     void (*set_vsync)(int on);
 };
 
@@ -70,7 +75,8 @@ struct PlatformInput {
     /// Called by the keyboard refresh: fills 256 entries indexed by scan
     /// code (0x80 down, 0 up); -1 when the device was lost.
     int (*read_keyboard)(uint8_t* keys);
-    /// Called after a lost read: takes the keyboard back; 0 or -1.
+    /// Called by the keyboard refresh after a lost read: takes the
+    /// keyboard back; 0 or -1.
     int (*reacquire_keyboard)();
     /// Called by the refreshes: 1 when the device has new data since its
     /// last read (keyboard: index -1), so a read within the same
