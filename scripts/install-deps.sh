@@ -10,8 +10,9 @@ set -eu
 PLAY_PACKAGES="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libpng-dev zlib1g-dev libjpeg-dev libogg-dev libvorbis-dev libfreetype-dev libfontconfig-dev fontconfig fonts-ipafont-gothic xfonts-base"
 # The installation tests validate the desktop entry and the AppStream
 # metainfo; the Debian package is made with dpkg-dev, which build-essential
-# brings.
-TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth xdotool desktop-file-utils appstream"
+# brings. clang-format and clang-tidy read the committed .clang-format and
+# .clang-tidy.
+TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy xvfb xauth xdotool desktop-file-utils appstream"
 
 want="$PLAY_PACKAGES"
 if [ "${1:-play}" = "test" ]; then
