@@ -1,15 +1,32 @@
 # Shared part of the end-to-end scripts (sourced): skips where Xvfb or
-# xdotool is missing, starts a private Xvfb server, and gives fail,
-# wait_window, answer, answer_first_start, press, keys, wait_title, wait_end and a cleanup
-# that ends the game, any process named in $extra_pid, the server, and
-# removes the scratch directory $work.
-# The sourcing script sets CAPTION and x11 (the x11_window helper) first.
+# xdotool is missing, starts a private Xvfb server, and gives the helpers
+# below with a cleanup that ends the game, any process named in
+# $extra_pid, the server, and removes the scratch directory $work.
+#
+# How to use it (a real-window test of its own sets CAPTION and x11, the
+# x11_window helper built beside the tests, then sources this file):
+#
+#   cd "$work/run" && "$game" >"$work/game.log" 2>&1 &
+#   game_pid=$!
+#   win=$(wait_window) || fail "the game window did not open"
+#   wait_title                                   # the title takes keys
+#   press_until x "the cursor to EXIT" "$on_exit"
+#   press_until z "the game to end on EXIT" "ended:$game_pid"
+#   wait_end "EXIT on the title"                 # and its status is 0
+#
+# Never sleep before a key: wait_for waits for what the game shows or
+# writes, and press_until holds a key until its effect shows, pressing it
+# again while it does not (see x11_window.cpp for every condition: pixels,
+# files written, windows gone, processes ended). Each wait may take up to
+# $limit seconds (120; E2E_LIMIT overrides it) and ends as soon as its
+# conditions hold, so the limit costs nothing on a quiet machine.
 
 if ! command -v Xvfb >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; then
     echo "SKIP: Xvfb or xdotool is not installed (scripts/install-deps.sh test installs them)"
     exit 77
 fi
 
+limit="${E2E_LIMIT:-120}"
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
@@ -22,14 +39,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number, chosen by the server itself.
+# A free display number, chosen by the server itself, written once it
+# takes connections.
 exec 3>"$work/display"
 # -noreset: by default the server resets when its last client leaves, and a
 # game started again at that moment finds no display.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 exec 3>&-
+for _ in $(seq "$((limit * 10))"); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$work/xvfb.log"
+    exit 1
+fi
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 # SDL and the X libraries keep caches for the life of the process that the
@@ -37,25 +64,34 @@ export DISPLAY
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export SDL_AUDIODRIVER=dummy
 
+# What the game shows in its 640 x 480 window, as conditions for wait_for
+# and press_until. The title's highlight bar (blue, over the panel's dark
+# left edge) lies on NEW GAME, OPTIONS or EXIT:
+on_new_game="90,80~3336b3"
+on_options="90,116~3336b3"
+on_exit="90,152~3134af"
+# The quit dialog: its white title strip and its blue body over the
+# darkened frame (the loading screen is white where the strip is). Two
+# conditions: use it unquoted.
+quit_dialog="396,222=ffffff 300,250~01018a"
+
 fail() {
     echo "FAIL: $*"
     [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
     exit 1
 }
 
-# Waits for a window with the caption; prints its id.
-# Generous limits: under a sanitizer build on a busy machine a window can
-# take many seconds to appear.
+# Prints the id of the window titled $CAPTION once one is mapped.
 wait_window() {
-    for _ in $(seq 600); do
-        id=$("$x11" find "$CAPTION" 2>/dev/null | head -1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    "$x11" wait-window "$CAPTION" "$limit"
+}
+
+# wait_for WHAT CONDITION...: waits until the conditions hold in window
+# $win; fails saying WHAT did not happen.
+wait_for() {
+    what="$1"
+    shift
+    "$x11" wait "${win:-0}" "$limit" "$@" || fail "$what"
 }
 
 # Answers the message box on screen with a key, then waits for it to go.
@@ -77,42 +113,55 @@ answer_first_start() {
     [ "$size" = "640x480" ] || fail "window is $size, not 640x480"
 }
 
-# The game polls the keyboard once a frame: each key is held for a while.
-press() {
-    xdotool keydown "$1"
-    sleep 0.25
-    xdotool keyup "$1"
-    sleep 0.25
+# press_until KEY WHAT CONDITION...: holds KEY in window $win until the
+# conditions hold, pressing it again while they do not; fails saying WHAT
+# did not happen.
+press_until() {
+    key="$1"
+    what="$2"
+    shift 2
+    "$x11" press "$win" "$key" "$limit" "$@" || fail "pressing $key: $what did not happen"
 }
-keys() {
-    xdotool windowfocus "$win" 2>/dev/null
-    for k in "$@"; do press "$k"; done
-}
-# Waits for the title screen of the game $game_pid in window $win.
-# Keys sent while the game still loads go unheard. The loading screen is
-# white around its picture and the window is black before it: a corner of
-# another colour is the title's sky.
+
+# Waits for the title screen of the game in window $win to take keys: its
+# bar lies on NEW GAME once the opening is over.
 wait_title() {
-    for _ in $(seq 600); do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for the title"
-        corner=$("$x11" pixel "$win" 2 2 2>/dev/null)
-        if [ -n "$corner" ] && [ "$corner" != "ffffff" ] && [ "$corner" != "000000" ]; then
-            sleep 1   # the title's fade from black
-            return 0
-        fi
-        sleep 0.1
+    wait_for "the title never showed" "$on_new_game"
+}
+
+# The options' cursor bar on entry N (0 EXIT, 1 SCREEN MODE, ... 10
+# KEYASSIGN), at the right end of its row.
+options_entry() {
+    echo "466,$((75 + 16 * $1))~9b764d"
+}
+# The first stroke of the value's word: "30FPS" on FRAME RATE, "VSYNC" on
+# FRAME CONTROL (dark there while the old value shows).
+options_show_30fps="339,152~ffcf7f"
+options_show_vsync="352,136~ffcf7f"
+
+# From the title to the options screen, with the cursor on EXIT there.
+open_options() {
+    wait_title
+    press_until x "the title's cursor to EXIT" "$on_exit"
+    press_until Up "the title's cursor to OPTIONS" "$on_options"
+    press_until z "the title to take OPTIONS" "90,116!~3336b3"
+    wait_for "the options never showed" "$(options_entry 0)"
+}
+
+# Moves the options' cursor down from entry $1 to entry $2, one press and
+# its effect at a time.
+options_cursor_down() {
+    n="$1"
+    while [ "$n" -lt "$2" ]; do
+        n=$((n + 1))
+        press_until Down "the options' cursor to entry $n" "$(options_entry "$n")"
     done
-    fail "the title never showed"
 }
 
 # Waits for the game $game_pid to end; fails unless it ends, with status 0.
 # $1 says after what, for the messages.
 wait_end() {
-    for _ in $(seq 600); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after $1"
+    "$x11" wait 0 "$limit" "ended:$game_pid" || fail "the game did not end after $1"
     wait "$game_pid"
     status=$?
     game_pid=""

@@ -34,19 +34,10 @@ ls "$work/run/userdata"/config_backup*.sav >/dev/null 2>&1 || fail "no backup in
 echo "second start: Escape, then Return in the quit dialog"
 run_game
 win=$(wait_window) || fail "the game window did not open on the second start"
-sleep 1
-xdotool windowfocus "$win"
-sleep 0.2
-# The keys go unheard while the game is still loading, so the pair is
-# pressed again until the game has gone (Escape does nothing while the
-# dialog is open).
-for _ in $(seq 30); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    xdotool windowfocus "$win" 2>/dev/null
-    press Escape
-    press Return
-    sleep 1
-done
+# Escape goes unheard while the game still loads: it is pressed until the
+# dialog shows.
+press_until Escape "the quit dialog to open" $quit_dialog
+press_until Return "the game to end on YES" "ended:$game_pid"
 wait_end "quitting through the dialog"
 
 echo "PASS: game window opens, answers its questions and closes cleanly"

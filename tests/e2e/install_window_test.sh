@@ -52,10 +52,11 @@ ls "$game_dir/userdata"/config_backup*.sav >/dev/null 2>&1 || fail "no backup in
 echo "second start: FRAME CONTROL in the options restarts the game"
 run_game
 win=$(wait_window) || fail "the game window did not open on the second start"
-wait_title
-keys x Up z
-sleep 3   # the title's 31 frames after the choice, on a slow machine too
-keys Down Down Down Down Left Up Up Up Up Up x
+open_options
+options_cursor_down 0 4
+press_until Left "FRAME CONTROL to VSYNC" "$options_show_vsync"
+options_cursor_down 4 10
+press_until x "the game to end for a restart" "ended:$game_pid"
 wait_end "leaving the options for a restart"
 new=$(wait_window) || fail "no window of the restarted game"
 extra_pid=$(xdotool getwindowpid "$new" 2>/dev/null)
@@ -65,11 +66,7 @@ extra_pid=$(xdotool getwindowpid "$new" 2>/dev/null)
 [ "$(readlink -f "/proc/$extra_pid/cwd")" = "$(readlink -f "$game_dir")" ] ||
     fail "the restarted game runs in $(readlink -f "/proc/$extra_pid/cwd"), not $game_dir"
 "$x11" close "$new"
-for _ in $(seq 300); do
-    kill -0 "$extra_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$extra_pid" 2>/dev/null && fail "the restarted game did not close"
+"$x11" wait 0 "$limit" "ended:$extra_pid" || fail "the restarted game did not close"
 extra_pid=""
 
 written=$(find "$prefix" -newer "$work/installed" | head -3)

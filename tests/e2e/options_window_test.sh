@@ -34,46 +34,28 @@ cd "$work/run" && "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
 win=$(wait_window) || fail "the game window did not open"
 
-# Waits until tolvarn.sav is written again after the time stamp $1.
-wait_written() {
-    for _ in $(seq 200); do
-        [ "$(stat -c %Y.%s "$work/run/tolvarn.sav")" != "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-wait_title
-# The file's time stamp has whole seconds: make sure a rewrite shows.
-sleep 1.1
-stamp=$(stat -c %Y.%s "$work/run/tolvarn.sav")
 echo "title: cancel, Up, confirm; options: FRAME RATE Right, cancel on KEYASSIGN"
-keys x Up z
-sleep 3   # the title's 31 frames after the choice, on a slow machine too
-keys Down Down Down Down Down Right Up Up Up Up Up Up x
-wait_written "$stamp" || fail "leaving the options did not write the configuration"
+open_options
+options_cursor_down 0 5
+press_until Right "FRAME RATE to 30FPS" "$options_show_30fps"
+options_cursor_down 5 10
+press_until x "leaving the options to write the configuration" "changed:$work/run/tolvarn.sav"
 [ "$(saved 18)" = "1" ] || fail "FRAME RATE not saved as 30FPS"
-sleep 1
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended after leaving the options without a restart"
 
 echo "back at the title, into the options again: FRAME CONTROL Left, cancel on KEYASSIGN"
-wait_title
-sleep 1.1
-stamp=$(stat -c %Y.%s "$work/run/tolvarn.sav")
-keys x Up z
-sleep 3
-keys Down Down Down Down Left Up Up Up Up Up x
-wait_written "$stamp" || fail "leaving the options did not write the configuration"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended after leaving the options without a restart"
+open_options
+options_cursor_down 0 4
+press_until Left "FRAME CONTROL to VSYNC" "$options_show_vsync"
+options_cursor_down 4 10
+press_until x "leaving the options to write the configuration" "changed:$work/run/tolvarn.sav"
 [ "$(saved 19)" = "0" ] || fail "FRAME CONTROL not saved as VSYNC"
 wait_end "leaving the options for a restart"
 new=$(wait_window) || fail "no window of the restarted game"
 extra_pid=$(xdotool getwindowpid "$new" 2>/dev/null)
 "$x11" close "$new"
-for _ in $(seq 300); do
-    "$x11" find "$CAPTION" >/dev/null 2>&1 || break
-    sleep 0.1
-done
-"$x11" find "$CAPTION" >/dev/null 2>&1 && fail "the restarted game did not close"
+"$x11" wait "$new" "$limit" gone || fail "the restarted game did not close"
+[ -z "$extra_pid" ] || "$x11" wait 0 "$limit" "ended:$extra_pid" || fail "the restarted game did not end"
 extra_pid=""
 
 echo "PASS: options change FRAME RATE and return to the title; FRAME CONTROL restarts the game"

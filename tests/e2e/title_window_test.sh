@@ -1,10 +1,11 @@
 #!/bin/sh
 # End to end: the title screen's choices in the real game window under Xvfb.
 # The configuration is made beforehand by the headless runner (windowed,
-# timer pacing). First start: NEW GAME from the title leaves the title's
-# sky for the first stage, where the player walks; Escape and Return (YES
-# in the quit dialog) end the program. Second start: cancel puts the title's
-# cursor on EXIT and confirm ends the program with status 0.
+# timer pacing). First start: NEW GAME from the title leaves the title for
+# the first stage, where the player stands on the path and walks right;
+# Escape and Return (YES in the quit dialog) end the program. Second start:
+# cancel puts the title's cursor on EXIT and confirm ends the program with
+# status 0.
 # Usage: title_window_test.sh TOLVARN X11_WINDOW TOLVARN_HEADLESS [DATA_DIR]
 set -u
 game="$1"
@@ -15,19 +16,15 @@ CAPTION="トルヴァーン"
 
 . "$(dirname "$0")/e2e_common.sh"
 
+# The first stage, once the iris has opened: the player's blue shirt at
+# the west end of the path, and the path there once the player has left.
+player_at_start="32,240~3a6ad0"
+path_at_start="32,240~a4844d"
+
 run_game() {
     cd "$work/run" && "$game" >"$work/game.log" 2>&1 &
     game_pid=$!
     win=$(wait_window) || fail "the game window did not open"
-}
-
-# The colours of a row of points across the window, one word.
-sample() {
-    for x in 40 160 320 480 600; do
-        for y in 60 240 420; do
-            printf '%s.' "$("$x11" pixel "$win" "$x" "$y" 2>/dev/null)"
-        done
-    done
 }
 
 mkdir -p "$work/run/userdata"
@@ -37,33 +34,18 @@ mkdir -p "$work/run/userdata"
 echo "first start: NEW GAME"
 run_game
 wait_title
-sky=$("$x11" pixel "$win" 2 2)
-keys z
-# The title takes 31 frames to leave, then the stage's iris opens on its
-# caption; give a slow machine time.
-for _ in $(seq 100); do
-    [ "$("$x11" pixel "$win" 2 2)" != "$sky" ] && break
-    sleep 0.1
-done
-[ "$("$x11" pixel "$win" 2 2)" != "$sky" ] || fail "NEW GAME did not leave the title"
-sleep 4
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended in the first stage"
-before=$(sample)
-xdotool windowfocus "$win" 2>/dev/null
-xdotool keydown Right
-sleep 1.5
-xdotool keyup Right
-after=$(sample)
-[ "$before" != "$after" ] || fail "the stage did not change while the player walked right"
-keys Escape
-sleep 1
-keys Return
+press_until z "NEW GAME to be taken" "90,80!~3336b3"
+wait_for "the first stage never showed its player" "$player_at_start"
+press_until Right "the player to walk right" "$path_at_start"
+press_until Escape "the quit dialog to open" $quit_dialog
+press_until Return "the game to end on YES" "ended:$game_pid"
 wait_end "YES in the quit dialog"
 
 echo "second start: EXIT"
 run_game
 wait_title
-keys x z
+press_until x "the title's cursor to EXIT" "$on_exit"
+press_until z "the game to end on EXIT" "ended:$game_pid"
 wait_end "EXIT on the title"
 
 echo "PASS: NEW GAME plays the first stage; the quit dialog and EXIT end the game"

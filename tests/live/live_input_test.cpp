@@ -48,11 +48,12 @@ bool xdotool(const std::string& args) {
     return std::system(command.c_str()) == 0;
 }
 
-// Pumps the window's events until check() holds, for at most two seconds.
+// Pumps the window's events until check() holds; the limit is generous,
+// for a busy machine, and costs nothing when the event comes at once.
 template <class Check>
 bool wait_for(Check check) {
     uint32_t start = MillisecondClock();
-    while (MillisecondClock() - start < 2000) {
+    while (MillisecondClock() - start < 30000) {
         ProcessMessage();
         if (check()) return true;
         SDL_Delay(5);
