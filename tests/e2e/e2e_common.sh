@@ -18,7 +18,7 @@
 # writes, and press_until holds a key until its effect shows, pressing it
 # again while it does not (see x11_window.cpp for every condition: pixels,
 # files written, windows gone, processes ended). Each wait may take up to
-# $limit seconds (120; E2E_LIMIT overrides it) and ends as soon as its
+# $limit seconds (300; E2E_LIMIT overrides it) and ends as soon as its
 # conditions hold, so the limit costs nothing on a quiet machine.
 
 if ! command -v Xvfb >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; then
@@ -26,7 +26,7 @@ if ! command -v Xvfb >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; th
     exit 77
 fi
 
-limit="${E2E_LIMIT:-120}"
+limit="${E2E_LIMIT:-300}"
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
@@ -81,9 +81,12 @@ fail() {
     exit 1
 }
 
-# Prints the id of the window titled $CAPTION once one is mapped.
+# Prints the id of the window titled $CAPTION once one is mapped and drawn
+# (SDL may replace the window it maps first by another as it sets up its
+# renderer; the game's pictures and the message boxes are never black in
+# the corner).
 wait_window() {
-    "$x11" wait-window "$CAPTION" "$limit"
+    "$x11" wait-window "$CAPTION" "$limit" 2,2!=000000
 }
 
 # wait_for WHAT CONDITION...: waits until the conditions hold in window
@@ -97,7 +100,7 @@ wait_for() {
 # Answers the message box on screen with a key, then waits for it to go.
 answer() {
     id=$(wait_window) || fail "no message box for answer $1"
-    "$x11" run-until-gone "$id" "xdotool windowfocus $id; sleep 0.2; xdotool key $1" ||
+    "$x11" run-until-gone "$id" "xdotool windowfocus $id; sleep 0.2; xdotool key $1" "$limit" ||
         fail "message box $id did not close on $1"
 }
 

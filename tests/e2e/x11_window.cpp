@@ -8,7 +8,7 @@
  * whatever state the game has reached by then. Wait for the state, and
  * hold each key until its effect shows:
  *
- *   id=$(x11_window wait-window "$CAPTION" 120)        # a window mapped
+ *   id=$(x11_window wait-window "$CAPTION" 120 2,2!=000000)  # a window drawn
  *   x11_window wait "$id" 120 90,116~3336b3            # the title's bar on OPTIONS
  *   x11_window press "$id" z 60 90,116!~3336b3         # z until the bar goes
  *   x11_window press "$id" x 60 changed:run/tolvarn.sav
@@ -24,7 +24,11 @@
  * Commands (SECONDS is the upper limit; the exit status is 0 when the
  * conditions held in time, 1 when not, with what was seen on stderr):
  *   find TITLE                  ids of the mapped windows titled TITLE
- *   wait-window TITLE SECONDS   the id of the first such window, once mapped
+ *   wait-window TITLE SECONDS [--any] [COND...]
+ *                               the id of the first such window on which the
+ *                               conditions hold, once there is one (the
+ *                               window a program maps first may be replaced
+ *                               by another before it draws anything)
  *   close ID                    send WM_DELETE_WINDOW to ID, as a window
  *                               manager's close button does
  *   size ID                     WIDTHxHEIGHT of ID
@@ -38,9 +42,10 @@
  *                               hold KEY (an xdotool key name) in window ID
  *                               until the conditions hold, pressing again
  *                               as said above
- *   run-until-gone ID COMMAND   run COMMAND (a shell command), again every
- *                               3 s, until ID is destroyed or unmapped (at
- *                               most 120 s)
+ *   run-until-gone ID COMMAND [SECONDS]
+ *                               run COMMAND (a shell command), again every
+ *                               5 s, until ID is destroyed or unmapped (at
+ *                               most SECONDS, 120 by default)
  *
  * Conditions:
  *   X,Y=RRGGBB   X,Y!=RRGGBB   the pixel of window ID is (is not) the colour
@@ -400,11 +405,25 @@ int main(int argc, char** argv) {
         return found.empty() ? 1 : 0;
     }
     if (cmd == "wait-window" && argc >= 4) {
+        std::vector<Condition> cs;
+        bool any = false;
+        for (int i = 4; i < argc; ++i) {
+            Condition c;
+            if (!std::strcmp(argv[i], "--any")) {
+                any = true;
+            } else if (parse_condition(argv[i], &c)) {
+                cs.push_back(c);
+            } else {
+                std::fprintf(stderr, "x11_window: cannot read the condition '%s'\n", argv[i]);
+                return 2;
+            }
+        }
         const double deadline = now_seconds() + std::atof(argv[3]);
         for (;;) {
-            std::vector<Window> found = find_windows(d, argv[2]);
-            if (!found.empty()) {
-                std::printf("%lu\n", found.front());
+            for (Window w : find_windows(d, argv[2])) {
+                Watch watch{d, w};
+                if (!cs.empty() && !watch.all_hold(cs, any)) continue;
+                std::printf("%lu\n", w);
                 XCloseDisplay(d);
                 return 0;
             }
@@ -448,16 +467,16 @@ int main(int argc, char** argv) {
         XSelectInput(d, w, StructureNotifyMask);
         XSync(d, False);
         // A box that has just been mapped may not take keys yet: the
-        // command is repeated every 3 s until the window goes.
+        // command is repeated every 5 s until the window goes.
         Watch watch{d, w};
         Condition gone;
         parse_condition("gone", &gone);
-        const double deadline = now_seconds() + 120;
+        const double deadline = now_seconds() + (argc >= 5 ? std::atof(argv[4]) : 120);
         double next_try = 0;
         while (now_seconds() < deadline) {
             if (now_seconds() >= next_try) {
                 if (run_shell(argv[3]) != 0) return 1;
-                next_try = now_seconds() + 3;
+                next_try = now_seconds() + 5;
             }
             watch.pump();
             if (watch.holds(gone, nullptr)) {
