@@ -89,12 +89,19 @@ wait_window() {
     "$x11" wait-window "$CAPTION" "$limit" 2,2!=000000
 }
 
+# While a game runs ($game_pid), a wait for anything else fails as soon as
+# it ends.
+while_running() {
+    [ -n "$game_pid" ] && echo "--alive $game_pid"
+}
+
 # wait_for WHAT CONDITION...: waits until the conditions hold in window
 # $win; fails saying WHAT did not happen.
 wait_for() {
     what="$1"
     shift
-    "$x11" wait "${win:-0}" "$limit" "$@" || fail "$what"
+    # shellcheck disable=SC2046
+    "$x11" wait "${win:-0}" "$limit" $(while_running) "$@" || fail "$what"
 }
 
 # Answers the message box on screen with a key, then waits for it to go.
@@ -123,7 +130,8 @@ press_until() {
     key="$1"
     what="$2"
     shift 2
-    "$x11" press "$win" "$key" "$limit" "$@" || fail "pressing $key: $what did not happen"
+    # shellcheck disable=SC2046
+    "$x11" press "$win" "$key" "$limit" $(while_running) "$@" || fail "pressing $key: $what did not happen"
 }
 
 # Waits for the title screen of the game in window $win to take keys: its

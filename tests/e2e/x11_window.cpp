@@ -35,10 +35,11 @@
  *   pixel ID X Y                the colour at (X, Y) of ID as RRGGBB
  *   stamp PATH                  a word that changes whenever PATH is
  *                               written (for changed:PATH:STAMP)
- *   wait ID SECONDS [--any] COND...
+ *   wait ID SECONDS [--any] [--alive PID] COND...
  *                               until every condition holds (with --any:
- *                               one of them)
- *   press ID KEY SECONDS [--hold S] [--any] COND...
+ *                               one of them); with --alive, fail at once
+ *                               when process PID ends first
+ *   press ID KEY SECONDS [--hold S] [--any] [--alive PID] COND...
  *                               hold KEY (an xdotool key name) in window ID
  *                               until the conditions hold, pressing again
  *                               as said above
@@ -239,6 +240,7 @@ bool parse_condition(const char* arg, Condition* c) {
 struct Watch {
     Display* d;
     Window w;
+    long alive = 0;  ///< a process whose end ends the wait, or 0
     bool window_gone = false;
 
     // Notices the window's end from the events selected on it.
@@ -310,11 +312,14 @@ struct Watch {
         return !any;
     }
 
-    // Polls every 50 ms until the conditions hold or until the deadline.
+    bool process_gone() const { return alive && process_ended(alive); }
+
+    // Polls every 50 ms until the conditions hold, the deadline passes or
+    // the process watched ends.
     bool wait_until(const std::vector<Condition>& cs, bool any, double deadline) {
         for (;;) {
             if (all_hold(cs, any)) return true;
-            if (now_seconds() >= deadline) return false;
+            if (now_seconds() >= deadline || process_gone()) return false;
             pause_ms(50);
         }
     }
@@ -338,10 +343,13 @@ int wait_or_press(Display* d, Window w, const char* key, int argc, char** argv) 
     const double limit = std::atof(argv[0]);
     double hold = 5.0;
     bool any = false;
+    long alive = 0;
     std::vector<Condition> cs;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--any")) {
             any = true;
+        } else if (!std::strcmp(argv[i], "--alive") && i + 1 < argc) {
+            alive = std::strtol(argv[++i], nullptr, 10);
         } else if (!std::strcmp(argv[i], "--hold") && i + 1 < argc) {
             hold = std::atof(argv[++i]);
         } else {
@@ -354,13 +362,15 @@ int wait_or_press(Display* d, Window w, const char* key, int argc, char** argv) 
         }
     }
     if (cs.empty() || limit <= 0 || hold <= 0) return 2;
-    Watch watch{d, w};
+    Watch watch{d, w, alive};
     if (w) XSelectInput(d, w, StructureNotifyMask);
     XSync(d, False);
     const double deadline = now_seconds() + limit;
+    char ended[64];
+    std::snprintf(ended, sizeof ended, "process %ld ended", alive);
     if (!key) {
         if (watch.wait_until(cs, any, deadline)) return 0;
-        watch.report("the wait passed its limit", cs);
+        watch.report(watch.process_gone() ? ended : "the wait passed its limit", cs);
         return 1;
     }
     const std::string id = std::to_string(w);
@@ -375,6 +385,10 @@ int wait_or_press(Display* d, Window w, const char* key, int argc, char** argv) 
         // The effect of a press seen late may still come.
         until = now_seconds() + 1.0;
         if (watch.wait_until(cs, any, until < deadline ? until : deadline)) return 0;
+        if (watch.process_gone()) {
+            watch.report(ended, cs);
+            return 1;
+        }
         if (now_seconds() >= deadline) {
             char what[96];
             std::snprintf(what, sizeof what, "%s pressed %d times without effect", key, presses);
