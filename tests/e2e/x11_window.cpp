@@ -82,8 +82,8 @@ std::string window_title(Display* d, Window w) {
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::string title;
-    if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
         data) {
         title.assign(reinterpret_cast<char*>(data), count);
         XFree(data);
@@ -140,8 +140,8 @@ long read_pixel(Display* d, Window w, int x, int y) {
         }
         return v * 255 / mask;
     };
-    long rgb = long(channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
-                    channel(image->blue_mask));
+    long rgb =
+        long(channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask));
     XDestroyImage(image);
     return rgb;
 }
