@@ -14,13 +14,13 @@
 
 #include <chrono>
 
-#include "app/app.h"
-#include "app/config.h"
 #include "render/draw_queue.h"
 #include "render/map_layer.h"
 #include "stage/map.h"
+#include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
+#include "world/screen.h"
 
 namespace {
 

@@ -15,15 +15,16 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/config.h"
 #include "io/input.h"
 #include "io/record.h"
 #include "media/headless.h"
 #include "media/image.h"
 #include "media/window.h"
 #include "render/draw_queue.h"
+#include "world/config.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
+#include "world/screen.h"
 
 namespace {
 

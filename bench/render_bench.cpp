@@ -17,14 +17,15 @@
 #include <cstring>
 #include <vector>
 
+#include "app/app.h"
 #include "media/headless.h"
 #include "media/image.h"
 #include "media/raster.h"
 #include "media/window.h"
-#include "app/app.h"
-#include "app/config.h"
 #include "render/draw_queue.h"
 #include "render/sprite_table.h"
+#include "world/config.h"
+#include "world/screen.h"
 
 namespace {
 

@@ -17,16 +17,17 @@
 #include <system_error>
 
 #include "app/app.h"
-#include "app/config.h"
 #include "app/frame_loop.h"
+#include "director/stage_flow.h"
 #include "media/headless.h"
 #include "media/input.h"
 #include "media/window.h"
 #include "render/object_draw.h"
 #include "render/sprite_table.h"
-#include "stage/stage_flow.h"
 #include "ui/menu.h"
+#include "world/config.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 namespace {
 

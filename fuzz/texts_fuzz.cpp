@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "render/labels.h"
 #include "stage/scramble.h"
 #include "stage/texts.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "render/labels.h"
 #include "stage/scramble.h"
 #include "stage/texts.h"
 #include "texts_compiler.h"

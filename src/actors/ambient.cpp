@@ -4,12 +4,11 @@
  */
 #include "actors/ambient.h"
 
-#include "app/app.h"
-#include "stage/stage_flow.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
+#include "world/screen.h"
 
 namespace {
 

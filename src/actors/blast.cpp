@@ -10,13 +10,12 @@
 #include "actors/combat_local.h"
 #include "actors/player.h"
 #include "actors/player_slots.h"
-#include "app/app.h"
 #include "io/sound.h"
 #include "stage/map.h"
-#include "stage/stage_flow.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
+#include "world/screen.h"
 #include "world/sparks.h"
 
 namespace {

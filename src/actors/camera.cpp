@@ -4,9 +4,9 @@
  */
 #include "actors/player.h"
 
-#include "app/app.h"
 #include "stage/map.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 namespace {
 

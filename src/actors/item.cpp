@@ -14,7 +14,6 @@
 #include "actors/player_slots.h"
 #include "io/sound.h"
 #include "stage/map.h"
-#include "stage/stage_flow.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
 #include "world/object_update.h"

@@ -40,6 +40,3 @@ void camera_follow_y(int y, int steps);
 /// The point the player acts on: 32 pixels ahead along its facing (0..23),
 /// 8 pixels lower, from (x, y).
 void player_target_point(int x, int y, int facing, int* tx, int* ty);
-/// Draw kind 8: the player's figure, shadow, dig cursor, ghost and
-/// invincibility effects.
-void draw_player(int slot);

@@ -6,7 +6,6 @@
 
 #include "actors/player.h"
 #include "actors/player_slots.h"
-#include "stage/stage_flow.h"
 #include "world/object_table.h"
 #include "world/sparks.h"
 

@@ -12,7 +12,6 @@
 #include "io/record.h"
 #include "io/sound.h"
 #include "stage/map.h"
-#include "stage/stage_flow.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
 

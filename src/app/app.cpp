@@ -11,8 +11,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/config.h"
 #include "app/frame_loop.h"
+#include "director/stage_flow.h"
 #include "io/sound.h"
 #include "media/hostfile.h"
 #include "media/image.h"
@@ -20,11 +20,12 @@
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "render/sprite_table.h"
-#include "stage/stage_flow.h"
 #include "stage/texts.h"
 #include "ui/menu.h"
 #include "ui/title.h"
+#include "world/config.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 extern char** environ;
 
@@ -39,9 +40,6 @@ const int kWindowSizes[8][2] = {
     {1920, 1200},  // 7
 };
 
-int g_black = 0;
-int g_white = 0;
-
 namespace {
 
 const char kCaption[] = "\x83\x67\x83\x8b\x83\x94\x83\x40\x81\x5b\x83\x93";  // トルヴァーン
@@ -49,10 +47,6 @@ const char kErrorCaption[] =
     "\x83\x47\x83\x89\x81\x5b\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82\xbd\x82\xcc\x82\xc5\x83\x41\x83"
     "\x76\x83\x8a\x83\x50\x81\x5b\x83\x56\x83\x87\x83\x93\x82\xf0\x8f\x49\x97\xb9\x82\xb5\x82\xdc"
     "\x82\xb7";  // エラーが発生したのでアプリケーションを終了します
-
-int g_screen_w = 640;
-int g_screen_h = 480;
-int g_visible[4] = {-64, -64, 640 + 64, 480 + 200};
 
 struct LoadingState {
     int image = -1;  ///< the loading picture
@@ -81,12 +75,23 @@ void report_missing_data() {
                  cwd, cwd);
 }
 
-}  // namespace
+// Loading steps the loading screen shows at least.
+constexpr int kLoadingHoldSteps = 60;
 
-void screen_size(int* width, int* height) {
-    if (width) *width = g_screen_w;
-    if (height) *height = g_screen_h;
+// Holds the loading screen after the sprite sheets until it has shown its
+// least number of steps, then lets later steps show the empty sprite in
+// place of the loading picture. A closed window has nothing left to show:
+// the hold ends with it.
+void hold_loading_screen() {
+    while (loading_steps_drawn() < kLoadingHoldSteps && !IsMediaClosed()) {
+        WaitMilliseconds(1);
+        ProcessMessage();
+        loading_screen_step();
+    }
+    release_loading_image(sprite_image(kSpriteNone));
 }
+
+}  // namespace
 
 void use_game_archives() {
     SetArchiveLookup(1);
@@ -94,22 +99,6 @@ void use_game_archives() {
     char key[16];
     format_archive_key(key);
     SetArchiveKey(key);
-}
-
-void set_screen_size(int width, int height) {
-    g_screen_w = width;
-    g_screen_h = height;
-}
-
-void set_visible_rect(int x1, int y1, int x2, int y2) {
-    g_visible[0] = x1;
-    g_visible[1] = y1;
-    g_visible[2] = x2;
-    g_visible[3] = y2;
-}
-
-bool is_off_screen(int x, int y) {
-    return x < g_visible[0] || x > g_visible[2] || y < g_visible[1] || y > g_visible[3];
 }
 
 void show_error_box(int code) {
@@ -142,8 +131,7 @@ void apply_screen_settings() {
         ChangeWindowMode(1);
     }
     SetScreenMode(width, height, depth, 60);
-    g_screen_w = width;
-    g_screen_h = height;
+    set_screen_size(width, height);
     set_visible_rect(-64, -64, width + 64, height + 200);
 }
 
@@ -173,8 +161,10 @@ int game_init() {
     g_white = PackColor(255, 255, 255);
     g_loading.image = LoadImageFile("dat\\tolv0.dat");
     // Every page of the display starts white.
+    int width, height;
+    screen_size(&width, &height);
     for (int page = 0; page < 4; ++page) {
-        DrawRectangle(0, 0, g_screen_w, g_screen_h, g_white, 1);
+        DrawRectangle(0, 0, width, height, g_white, 1);
         PresentFrame();
     }
     loading_screen_step();
@@ -192,7 +182,9 @@ void loading_screen_step() {
     uint32_t now = MillisecondClock();
     if (now - g_loading.last_step < 16) return;
     g_loading.last_step = now;
-    const int w = g_screen_w, h = g_screen_h, n = g_loading.steps;
+    int w, h;
+    screen_size(&w, &h);
+    const int n = g_loading.steps;
     SetBlendState(0, 255);
     DrawRectangle(0, 0, w, h, g_white, 1);
     // The picture fades in over 32 steps.
@@ -218,12 +210,15 @@ void release_loading_image(int replacement) {
 
 void load_resources() {
     report_missing_data();
+    set_load_progress_hook(loading_screen_step);
     build_sprite_table();
+    hold_loading_screen();
     register_object_drawing();
     register_menus();
     register_play();
     sound_load_all();
     texts_load();
+    set_load_progress_hook(nullptr);
 }
 
 int scene_setup(int scene) {

@@ -1,6 +1,6 @@
 /** @file app.h
- * Program entry, start-up, the scene loop and shutdown; the game's copy of
- * the screen size and the visible rectangle the object update uses.
+ * Program entry, start-up with the loading screen, the scene loop and
+ * shutdown.
  */
 #pragma once
 
@@ -26,7 +26,7 @@ int game_init();
 void apply_screen_settings();
 void load_resources();
 /// Draws one step of the loading animation when 16 ms have passed since the
-/// last one; every resource loader calls it after each file.
+/// last one; start-up installs it as the loaders' progress hook.
 void loading_screen_step();
 /// Number of loading steps drawn since start-up.
 int loading_steps_drawn();
@@ -34,15 +34,9 @@ int loading_steps_drawn();
 void release_loading_image(int replacement);
 int scene_setup(int scene);
 void show_error_box(int code);
-void screen_size(int* width, int* height);
-/// Sets the screen size the game draws for, without the configuration: for
-/// tools that render at a size of their own on the headless backend.
-void set_screen_size(int width, int height);
 /// Data files are looked for in the game's keyed archives (extension "dat",
 /// the game's key) before loose files, as the game reads them.
 void use_game_archives();
-void set_visible_rect(int x1, int y1, int x2, int y2);
-bool is_off_screen(int x, int y);
 
 /// Window size table indexed by configuration value 17.
 extern const int kWindowSizes[8][2];
@@ -58,7 +52,3 @@ const char* own_executable_path();
 /// runner sets one that only reports the request.
 using RestartHandler = void (*)();
 void set_restart_handler(RestartHandler handler);
-
-/// Colour values of black and white obtained at start-up.
-extern int g_black;
-extern int g_white;

@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/config.h"
 #include "io/input.h"
 #include "io/record.h"
 #include "io/sound.h"
@@ -21,9 +20,11 @@
 #include "render/sprite_table.h"
 #include "ui/hint.h"
 #include "ui/menu.h"
+#include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
+#include "world/screen.h"
 
 namespace {
 

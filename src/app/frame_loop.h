@@ -4,15 +4,6 @@
  */
 #pragma once
 
-// Mode bits (configuration value 33) the frame loop acts on.
-constexpr int kModePlayRuns = 0x10;
-constexpr int kModeResumeRequest = 0x04;
-
-// Exit requests (system property 127).
-constexpr int kExitToTitle = 80;
-constexpr int kExitToConfiguredScene = 512;
-constexpr int kExitRestart = 1024;
-
 /// Runs frames until the scene changes; returns the next scene number, -1
 /// to quit or -2 to quit and start a new copy of the program.
 int frame_loop();

@@ -7,9 +7,9 @@
 
 #include <cstddef>
 
-#include "app/config.h"
 #include "io/record.h"
 #include "stage/map.h"
+#include "world/config.h"
 #include "world/object_table.h"
 #include "world/scheduler.h"
 

@@ -4,8 +4,8 @@
  */
 #include "io/input.h"
 
-#include "app/config.h"
 #include "media/input.h"
+#include "world/config.h"
 
 namespace {
 

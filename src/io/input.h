@@ -5,6 +5,10 @@
  */
 #pragma once
 
+// The button assignment lives in the configuration record, with its
+// defaults (restore_default_buttons) and kUnassigned.
+#include "world/config.h"
+
 /// Game input word bits.
 enum GameInput {
     GAME_DOWN = 0x1,
@@ -21,9 +25,6 @@ enum GameInput {
     GAME_EXTRA3 = 0x800,
     GAME_CONFIRM = 0x1000,  ///< confirms in menus like SHOT
 };
-
-/// Assignment value meaning "no button": it matches no pad-word bit.
-constexpr int kUnassigned = 0x40000000;
 
 /// Entries of the key configuration screen, in order.
 enum AssignEntry {
@@ -50,8 +51,6 @@ int input_raw();
 /// The game input word of a raw input under the current assignment.
 int input_translate(int raw);
 
-/// Sets the button assignment (configuration values 5..13) to its defaults.
-void restore_default_buttons();
 /// Applies one frame of the key configuration screen to entry (AssignEntry)
 /// with raw input raw. Plays effect 1 when it assigned a button and 2 when
 /// it cleared the entry, and returns that number (0: nothing changed).

@@ -1,27 +1,11 @@
 /** @file key_assign.cpp
- * The player's button assignment: its defaults and how the key
- * configuration screen changes it.
+ * How the key configuration screen changes the player's button assignment.
  */
-#include "app/config.h"
 #include "io/input.h"
 #include "io/sound.h"
+#include "world/config.h"
 
 namespace {
-
-// Default mask of configuration values 5..13.
-constexpr int kAssignValueCount = 9;
-const int kDefaultButtons[] = {
-    16,           // 5 SHOT: Z, button 1
-    32,           // 6 SUBACTION: X, button 2
-    64,           // 7 DIRECTION: C, button 3
-    4096,         // 8 MENU: Escape, button 9
-    kUnassigned,  // 9 SNAPSHOT
-    kUnassigned,  // 10
-    kUnassigned,  // 11 menu confirm
-    kUnassigned,  // 12
-    kUnassigned,  // 13
-};
-static_assert(sizeof kDefaultButtons / sizeof kDefaultButtons[0] == kAssignValueCount);
 
 // Configuration values of the entries the rules name.
 constexpr int kShot = 5;
@@ -31,10 +15,6 @@ constexpr int kMenu = 8;
 bool single_button(int v) { return v >= 0x10 && v <= 0x8000 && (v & (v - 1)) == 0; }
 
 }  // namespace
-
-void restore_default_buttons() {
-    for (int i = 0; i < kAssignValueCount; ++i) config_set(CFG_BUTTON_FIRST + i, kDefaultButtons[i]);
-}
 
 int assign_button(int entry, int raw) {
     if (entry < 0 || entry >= kAssignEntryCount) return 0;

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "app/config.h"
 #include "io/input.h"
 #include "media/window.h"
+#include "world/config.h"
 
 namespace {
 

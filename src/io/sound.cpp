@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/app.h"
-#include "app/config.h"
 #include "media/sound.h"
+#include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
+#include "world/screen.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ void sound_load_all() {
             h = LoadSoundFile(path, 3, -1);
         }
         g_sm.effect[n] = h;
-        loading_screen_step();
+        load_progress();
     }
     SetSoundLoadMode(SOUND_LOAD_STREAM);
     for (int t = 0; t < kMusicTrackCount; ++t) {
@@ -100,7 +100,7 @@ void sound_load_all() {
         g_sm.track[t] = h;
         g_sm.level[t] = 0;
         g_sm.step[t] = 0;
-        loading_screen_step();
+        load_progress();
     }
     sound_apply_volumes();
     g_sm.current = -1;

@@ -4,10 +4,10 @@
  */
 #include "render/actor_draw.h"
 
-#include "app/app.h"
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 namespace {
 

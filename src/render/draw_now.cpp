@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/app.h"
-#include "app/config.h"
 #include "media/image.h"
 #include "render/draw_queue.h"
 #include "render/labels.h"
 #include "render/sprite_table.h"
+#include "stage/texts.h"
+#include "world/config.h"
+#include "world/screen.h"
 
 namespace {
 

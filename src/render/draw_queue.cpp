@@ -6,10 +6,11 @@
 
 #include <algorithm>
 
-#include "app/app.h"
 #include "media/image.h"
 #include "render/labels.h"
 #include "render/sprite_table.h"
+#include "stage/texts.h"
+#include "world/screen.h"
 
 DrawEntry g_draw_queue[kDrawQueueSize];
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "actors/player_slots.h"
-#include "app/app.h"
-#include "app/config.h"
 #include "render/draw_queue.h"
+#include "world/config.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 namespace {
 
@@ -171,9 +171,9 @@ void draw_hud() {
     // The last ten seconds blink red.
     if (time < 599 && g % 8 < 4) colour(e, kTimeWarningColour);
 
-    int keys = sys_get(SYS_DOOR_KEYS);
+    int keys = sys_get(SYS_STAGE_FLAGS);
     for (int k = 0; k < kKeyCount; ++k)
-        if (keys & (0x1000000 << k)) colour(queue_sprite(w / 2 + 16 * k - 31, h - 56, kHudLayer, 514), kKeyColours[k]);
+        if (keys & (kDoorKeyFirst << k)) colour(queue_sprite(w / 2 + 16 * k - 31, h - 56, kHudLayer, 514), kKeyColours[k]);
 
     draw_clock_icons(h);
 
@@ -194,7 +194,7 @@ void draw_hud() {
     // The curtain: opaque white tiles under everything while the stage
     // opens, or reddish tiles over the play while the red flash runs.
     int curtain = 0, layer = 0;
-    int flash = sys_get(SYS_RED_FLASH);
+    int flash = sys_get(SYS_ENDING_FRAMES);
     if (flash > 0) {
         curtain = kFlashRgb | std::min(flash, 48) * 4;
         layer = 23;

@@ -3,8 +3,6 @@
  */
 #include "render/labels.h"
 
-char g_message_lines[kMessageLineCount][kMessageLineBytes];
-
 namespace {
 
 struct Label {

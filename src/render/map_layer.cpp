@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/app.h"
-#include "app/config.h"
 #include "data/sheet_tables.h"
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "stage/map.h"
+#include "world/config.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 namespace {
 

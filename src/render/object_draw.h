@@ -32,6 +32,10 @@ int lit_colour(int* x);
 int wave_sin(int a, int d, int m);
 int wave_cos(int a, int d, int m);
 
+/// Draw kind 8: the player's figure, shadow, dig cursor, ghost and
+/// invincibility effects.
+void draw_player(int slot);
+
 /// Registers the draw kinds in the kind table, and the sprite animation,
 /// the default drawer and the HUD with the object update.
 void register_object_drawing();

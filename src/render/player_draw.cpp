@@ -7,13 +7,12 @@
 
 #include "actors/player.h"
 #include "actors/player_slots.h"
-#include "app/app.h"
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "stage/map.h"
-#include "stage/stage_flow.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 namespace {
 

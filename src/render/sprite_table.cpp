@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
-#include "app/app.h"
 #include "data/sheet_tables.h"
 #include "media/image.h"
 #include "media/window.h"
 #include "render/draw_queue.h"
+#include "world/screen.h"
 
 Sprite g_sprite_table[kSpriteCount];
 int g_sheet_images[kSheetCount] = {-1, -1, -1, -1};
@@ -20,10 +20,7 @@ namespace {
 // The readers of the two tables never look past this many integers.
 constexpr int kCutReadLimit = 8000 / sheet_tables::kCutFields;
 constexpr int kAnimationReadLimit = 8192 / sheet_tables::kAnimationFields;
-// Loading steps the loading screen shows at least.
-constexpr int kLoadingHoldSteps = 60;
-
-void tick() { loading_screen_step(); }
+void tick() { load_progress(); }
 
 int sheet(int number) {
     return number >= 0 && number < kSheetCount ? g_sheet_images[number] : -1;
@@ -115,14 +112,6 @@ void build_sprite_table() {
     BlitImage(0, 0, g_sprite_table[kSpriteCapture].image, 0);
     FlushDrawing();
     SetTint(255, 255, 255);
-
-    // A closed window has nothing left to show: the hold ends with it.
-    while (loading_steps_drawn() < kLoadingHoldSteps && !IsMediaClosed()) {
-        WaitMilliseconds(1);
-        ProcessMessage();
-        tick();
-    }
-    release_loading_image(g_sprite_table[kSpriteNone].image);
 }
 
 int sprite_image(int word) {

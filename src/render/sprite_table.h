@@ -33,8 +33,8 @@ extern Sprite g_sprite_table[kSpriteCount];
 /// Handles of the four sheets as loaded (-1 when a sheet failed).
 extern int g_sheet_images[kSheetCount];
 
-/// Loads the sheets and fills the table, keeping the loading screen moving;
-/// ends with the loading screen held for at least 60 steps.
+/// Loads the sheets and fills the table, reporting progress to the loading
+/// hook after each sheet and cut.
 void build_sprite_table();
 /// One animation step of a sprite word at the given age.
 int advance_sprite(int word, int age);

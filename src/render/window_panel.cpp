@@ -4,10 +4,10 @@
  */
 #include <algorithm>
 
-#include "app/app.h"
 #include "render/draw_queue.h"
 #include "render/hud.h"
 #include "render/object_draw.h"
+#include "world/screen.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <cstring>
 
 #include "media/hostfile.h"
-#include "render/labels.h"
 #include "stage/scramble.h"
+
+char g_message_lines[kMessageLineCount][kMessageLineBytes];
 
 namespace {
 

@@ -15,6 +15,11 @@ constexpr int kTextFileMax = 32000;
 constexpr int kTextMax = 1600;
 /// The fixed seed of the text file's scrambling.
 constexpr uint32_t kTextSeed = 48213;
+constexpr int kMessageLineCount = 32;
+constexpr int kMessageLineBytes = 256;
+
+/// Lines of the message text being shown, each NUL-terminated.
+extern char g_message_lines[kMessageLineCount][kMessageLineBytes];
 
 /// Reads and indexes the message-text file. A missing file leaves every
 /// text empty.

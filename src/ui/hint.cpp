@@ -7,15 +7,14 @@
 
 #include <algorithm>
 
-#include "app/app.h"
-#include "app/config.h"
-#include "app/frame_loop.h"
 #include "io/input.h"
 #include "io/sound.h"
 #include "render/draw_queue.h"
 #include "stage/texts.h"
 #include "ui/menu.h"
+#include "world/config.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <bit>
 #include <cstdint>
 
-#include "app/config.h"
 #include "io/input.h"
 #include "io/sound.h"
 #include "render/draw_queue.h"
 #include "ui/menu.h"
+#include "world/config.h"
 #include "world/object_table.h"
 
 namespace {

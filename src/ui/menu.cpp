@@ -6,9 +6,6 @@
 
 #include "actors/player.h"
 #include "actors/player_slots.h"
-#include "app/app.h"
-#include "app/config.h"
-#include "app/frame_loop.h"
 #include "io/input.h"
 #include "io/sound.h"
 #include "render/draw_queue.h"
@@ -17,8 +14,10 @@
 #include "ui/key_config.h"
 #include "ui/options.h"
 #include "ui/title.h"
+#include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
+#include "world/screen.h"
 
 // Rows not opened by any screen get kind = id and no list; row 0's kind 0
 // removes such an object on its first update.

@@ -8,16 +8,15 @@
 
 #include <iterator>
 
-#include "app/app.h"
-#include "app/config.h"
-#include "app/frame_loop.h"
 #include "io/input.h"
 #include "io/sound.h"
 #include "media/window.h"
 #include "render/draw_queue.h"
 #include "render/hud.h"
 #include "ui/menu.h"
+#include "world/config.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 namespace {
 

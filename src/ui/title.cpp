@@ -5,17 +5,16 @@
  */
 #include "ui/title.h"
 
-#include "app/app.h"
-#include "app/config.h"
-#include "app/frame_loop.h"
 #include "io/input.h"
 #include "io/sound.h"
 #include "render/draw_queue.h"
 #include "render/hud.h"
 #include "render/object_draw.h"
 #include "ui/menu.h"
+#include "world/config.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "world/system_object.h"
+
 constexpr int kSlotCount = 2000;
 constexpr int kPropCount = 128;
 
@@ -21,8 +23,6 @@ constexpr int kListWalkLimit = 2001;
 
 /// Type word of the list head, tail and class markers.
 constexpr int kMarkerType = 0x70000000;
-/// Type word of the system object.
-constexpr int kSystemType = 0x20000001;
 
 // Common property numbers.
 enum Prop {
@@ -68,35 +68,6 @@ constexpr uint32_t kFlagHasParent = 0x00080000u;
 constexpr uint32_t kFlagRotationFollowsHeading = 0x00020000u;
 constexpr uint32_t kFlagScreenFixed = 0x00010000u;
 
-// System property numbers the object world uses.
-enum SysProp {
-    SYS_FRAME_COUNTER = 3,  // the system object's age
-    SYS_AMBIENT = 23,       // ambient colour word
-    SYS_FLAGS = 25,         // system flag word
-    SYS_PHASE = 26,         // stage-flow phase
-    SYS_PHASE_FRAMES = 27,  // frames in the current phase
-    SYS_DUCK_FRAMES = 65,
-    SYS_TUTORIAL_PENDING = 66,
-    SYS_TUTORIAL_SEEN = 67,
-    SYS_ATTACK_FIRST = 80,  // 80 + player: levels 0..8
-    SYS_RANGE_FIRST = 84,   // 84 + player
-    SYS_GUARD_FIRST = 88,   // 88 + player
-    SYS_SCORE_FIRST = 96,   // 96 + player
-    SYS_LIVES_FIRST = 100,  // 100 + player
-    SYS_NEXT_LIFE_FIRST = 104,  // 104 + player: next extra-life score
-    SYS_SCORE_ITEMS = 109,
-    SYS_CHAIN = 110,        // kill chain length
-    SYS_CHAIN_TIMER = 111,  // kill chain display timer
-    SYS_STAGE_CLOCK = 113,
-    SYS_DOOR_KEYS = 118,    // key k is bit 0x1000000 << k
-    SYS_TIME_LEFT = 120,    // frames
-    SYS_CAMERA_X = 122,
-    SYS_CAMERA_Y = 123,
-    SYS_SHAKE = 124,        // screen-shake timer
-    SYS_RED_FLASH = 125,    // red flash timer
-    SYS_EXIT_REQUEST = 127,
-};
-constexpr int kScoreMax = 9999999;
 
 /// The table itself, property-major, every value stored masked. Code reads
 /// and writes it only through the accessors below.

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "app/app.h"
-#include "app/config.h"
+#include "world/config.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
 #include "world/scheduler.h"
+#include "world/screen.h"
 
 ObjectHandler g_kind_table[kKindTableSize];
 WorldHooks g_world_hooks;

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/config.h"
 #include "app/frame_loop.h"
 #include "media/headless.h"
 #include "media/input.h"
 #include "media/window.h"
 #include "ui/menu.h"
+#include "world/config.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/config.h"
 #include "media/headless.h"
 #include "media/window.h"
 #include "support/presented_frame.h"
+#include "world/config.h"
+#include "world/screen.h"
 
 TEST(LoadingScreenIsolated, StepsEvery16MsDrawsTheBarWaveAndHoldsForSixtySteps) {
     config_defaults();

@@ -1,4 +1,5 @@
-// Start-up: screen settings, the error boxes and the self-restart.
+// Start-up: screen settings, the scene set-up, the error boxes and the
+// self-restart.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,9 +9,14 @@
 #include <thread>
 
 #include "app/app.h"
-#include "app/config.h"
 #include "media/headless.h"
 #include "media/window.h"
+#include "render/draw_queue.h"
+#include "world/config.h"
+#include "world/object_table.h"
+#include "world/object_update.h"
+#include "world/scheduler.h"
+#include "world/screen.h"
 
 namespace {
 
@@ -55,6 +61,31 @@ TEST(ScreenSettings, FollowTheConfiguration) {
         EXPECT_TRUE(is_off_screen(c.width + 65, 0));
     }
     SetScreenMode(640, 480, 32, 60);
+}
+
+TEST(SceneSetup, StartsFromAnEmptyTableWithoutCommandsFreezeOrClipping) {
+    reset_object_table();
+    const int effect = spawn_effect(0, 0, 5, 100);
+    ASSERT_GT(effect, 0);
+    schedule_once(effect, OP_KILL, 100);
+    set_freeze_flag(true);
+    set_clip_region(0, 5, 5, 6, 6);
+    scene_setup(5);  // a scene that builds nothing
+    int objects = 0, visits = 0;
+    for (int s = prop_get(P_NEXT, kListHead); s != kListTail && visits < kListWalkLimit; s = prop_get(P_NEXT, s), ++visits)
+        objects += prop_get(P_TYPE, s) != kMarkerType;
+    EXPECT_EQ(objects, 0);
+    EXPECT_EQ(visits, kClassCount);
+    EXPECT_EQ(commands_for(effect), 0);
+    EXPECT_FALSE(freeze_flag());
+    // Every layer's clip region is the whole screen again.
+    int w, h, got[4];
+    screen_size(&w, &h);
+    clip_region(12, got);
+    EXPECT_EQ(got[0], 0);
+    EXPECT_EQ(got[1], 0);
+    EXPECT_EQ(got[2], w);
+    EXPECT_EQ(got[3], h);
 }
 
 TEST(StartupErrors, DeclinedConfigurationAndMissingDisplayShowTheirBoxes) {

@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "app/config.h"
 #include "io/input.h"
 #include "media/headless.h"
 #include "media/input.h"
 #include "media/window.h"
+#include "world/config.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // words the player reads, and the wrap after an hour of frames.
 #include <gtest/gtest.h>
 
-#include "app/config.h"
 #include "io/input.h"
 #include "io/record.h"
 #include "media/headless.h"
 #include "media/input.h"
 #include "media/window.h"
+#include "world/config.h"
 
 namespace {
 

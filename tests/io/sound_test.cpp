@@ -6,16 +6,16 @@
 
 #include <cmath>
 
-#include "app/config.h"
 #include "io/input.h"
 #include "io/sound.h"
 #include "media/headless.h"
 #include "media/sound.h"
 #include "media/window.h"
+#include "support/sound_files.h"
+#include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
-#include "support/sound_files.h"
 
 using testsound::loudness;
 

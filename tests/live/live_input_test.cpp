@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/config.h"
 #include "io/input.h"
 #include "media/input.h"
 #include "media/sdl/sdl_backend.h"
 #include "media/window.h"
+#include "world/config.h"
 
 // Last: the X11 headers behind it define macros (None, Bool) that clash
 // with names in the headers above.

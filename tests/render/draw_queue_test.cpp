@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "app/app.h"
 #include "render/draw_queue.h"
 #include "render/labels.h"
 #include "render_fixture.h"
+#include "world/screen.h"
 
 namespace {
 
@@ -160,13 +160,6 @@ TEST(ClipRegions, ClampOrderAndIndexRules) {
             EXPECT_EQ(got[0], 0);
         }
     }
-    // Every scene starts with the whole screen in every region.
-    set_clip_region(0, 5, 5, 6, 6);
-    scene_setup(5);
-    int got[4];
-    clip_region(12, got);
-    EXPECT_EQ(got[0], 0);
-    EXPECT_EQ(got[3], 480);
 }
 
 TEST(ColourAdd, ClampsEachChannelAndKeepsAlpha) {

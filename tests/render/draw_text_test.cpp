@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/config.h"
 #include "render/draw_queue.h"
 #include "render/labels.h"
 #include "render_fixture.h"
+#include "stage/texts.h"
+#include "world/config.h"
 
 namespace {
 

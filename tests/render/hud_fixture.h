@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "actors/player_slots.h"
-#include "app/app.h"
-#include "app/config.h"
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
+#include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
+#include "world/screen.h"
 
 class WorldDrawTest : public testing::Test {
 protected:

@@ -310,7 +310,7 @@ TEST_F(HudTest, CurtainLayerAndColourFollowTheRedFlash) {
         SCOPED_TRACE(testing::Message() << c.phase << " " << c.flash);
         reset_draw_queue();
         sys_set(SYS_PHASE, c.phase);
-        sys_set(SYS_RED_FLASH, c.flash);
+        sys_set(SYS_ENDING_FRAMES, c.flash);
         draw_hud();
         int n = 0;
         for (int e = g_draw_queue[c.list].next; g_draw_queue[e].type != DRAW_LIST_HEAD; e = g_draw_queue[e].next) {
@@ -464,7 +464,7 @@ TEST_F(HudTest, CloudRowsSwayAlongTheirWaves) {
 }
 
 TEST_F(HudTest, KeysAndKillChain) {
-    sys_set(SYS_DOOR_KEYS, 0x1000000 | 0x4000000 | 0x8000000 | 0x00ffffff);
+    sys_set(SYS_STAGE_FLAGS, 0x1000000 | 0x4000000 | 0x8000000 | 0x00ffffff);
     const int key_x[] = {320 - 31, 320 + 1, 320 + 17};
     const int key_colour[] = {static_cast<int>(0xFF8080FFu), static_cast<int>(0x80F080FFu),
                               static_cast<int>(0xFFFF80FFu)};

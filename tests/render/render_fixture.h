@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
 #include "media/headless.h"
 #include "media/image.h"
 #include "media/window.h"
 #include "render/draw_queue.h"
 #include "render/sprite_table.h"
 #include "support/presented_frame.h"
+#include "world/screen.h"
 
 class RenderTest : public testing::Test {
 protected:

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/app.h"
 #include "data/sheet_tables.h"
 #include "render/sprite_table.h"
 #include "render_fixture.h"
+#include "world/screen.h"
 
 namespace {
 
@@ -59,8 +59,13 @@ class SpriteTable : public RenderTest {};
 
 TEST_F(SpriteTable, CutsGridsAndTableRowsFromTheSheets) {
     write_sheet0();
+    // The loading screen moves on with every sheet and every cut.
+    static int reports;
+    reports = 0;
+    set_load_progress_hook([] { ++reports; });
     build_sprite_table();
-    EXPECT_GE(loading_steps_drawn(), 60);
+    set_load_progress_hook(nullptr);
+    EXPECT_GE(reports, kSheetCount + sheet_tables::kCutRecords);
     struct Case {
         int sprite;
         int sx, sy, width, height;  // where its picture sits on sheet 0

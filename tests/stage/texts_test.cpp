@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "render/labels.h"
 #include "stage/scramble.h"
 #include "stage/texts.h"
 

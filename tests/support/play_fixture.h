@@ -14,7 +14,7 @@
 #include "actors/player.h"
 #include "actors/player_slots.h"
 #include "app/app.h"
-#include "app/config.h"
+#include "director/stage_flow.h"
 #include "io/input.h"
 #include "io/record.h"
 #include "media/headless.h"
@@ -23,11 +23,12 @@
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "stage/map.h"
-#include "stage/stage_flow.h"
+#include "ui/menu_fixture.h"
+#include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
-#include "ui/menu_fixture.h"
+#include "world/screen.h"
 
 class PlayTest : public MenuTest {
 protected:

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "media/cp932.h"
-#include "render/labels.h"
 #include "stage/scramble.h"
 #include "stage/texts.h"
 #include "texts_compiler.h"

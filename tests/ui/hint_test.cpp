@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/config.h"
 #include "app/frame_loop.h"
 #include "media/headless.h"
 #include "media/input.h"
@@ -18,8 +17,10 @@
 #include "stage/texts.h"
 #include "ui/hint.h"
 #include "ui/menu.h"
+#include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
+#include "world/screen.h"
 
 namespace {
 

@@ -9,16 +9,17 @@
 #include <initializer_list>
 
 #include "app/app.h"
-#include "app/config.h"
 #include "io/input.h"
 #include "media/headless.h"
 #include "media/input.h"
 #include "media/window.h"
 #include "render/draw_queue.h"
 #include "ui/menu.h"
+#include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
+#include "world/screen.h"
 
 class MenuTest : public testing::Test {
 protected:

@@ -4,10 +4,9 @@
 
 #include <cstdio>
 
-#include "app/frame_loop.h"
 #include "actors/player.h"
-#include "stage/map.h"
 #include "menu_fixture.h"
+#include "stage/map.h"
 
 namespace {
 

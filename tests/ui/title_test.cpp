@@ -1,6 +1,5 @@
 // The title screen: the cursor over the items that exist, cancel, the
 // choice becoming the next scene, and where the logo and items are drawn.
-#include "app/frame_loop.h"
 #include "menu_fixture.h"
 #include "ui/title.h"
 

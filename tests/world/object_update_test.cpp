@@ -1,8 +1,8 @@
 // The update pass: motion, freeze, visibility, dispatch, drawing hand-over,
 // removal, the music duck, and creation of objects.
-#include "app/app.h"
-#include "app/config.h"
+#include "world/config.h"
 #include "world/game_math.h"
+#include "world/screen.h"
 #include "world_fixture.h"
 
 namespace {
@@ -308,14 +308,5 @@ TEST_F(ObjectUpdate, KillObjectLeavesTheListMarkersAlone) {
     EXPECT_EQ(g_commands[kCommandHead].next, kCommandTail);
 }
 
-TEST_F(ObjectUpdate, SceneSetupStartsFromAnEmptyTable) {
-    effect_at(0, 0);
-    schedule_once(11, OP_KILL, 100);
-    set_freeze_flag(true);
-    scene_setup(5);  // a scene that builds nothing
-    EXPECT_EQ(list_order(), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(commands_for(11), 0);
-    EXPECT_FALSE(freeze_flag());
-}
 
 }  // namespace

@@ -29,13 +29,14 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/config.h"
 #include "app/frame_loop.h"
 #include "app/state_digest.h"
 #include "common/png_write.h"
 #include "headless/script.h"
 #include "media/headless.h"
 #include "media/window.h"
+#include "world/config.h"
+#include "world/screen.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/config.h"
 #include "common/png_write.h"
 #include "media/datafile.h"
 #include "media/headless.h"
@@ -21,8 +20,10 @@
 #include "stage/map.h"
 #include "stage/stage_file.h"
 #include "stage_source.h"
+#include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
+#include "world/screen.h"
 
 namespace {
 

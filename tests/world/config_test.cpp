@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/config.h"
 #include "media/headless.h"
 #include "media/hostfile.h"
 #include "media/window.h"
+#include "world/config.h"
 
 namespace {
 

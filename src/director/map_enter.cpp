@@ -6,15 +6,16 @@
 #include <algorithm>
 
 #include "actors/actor.h"
+#include "actors/ambient.h"
 #include "actors/player_slots.h"
-#include "app/app.h"
+#include "director/stage_flow.h"
 #include "io/sound.h"
 #include "stage/map.h"
 #include "stage/stage_file.h"
-#include "stage/stage_flow.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
+#include "world/screen.h"
 
 namespace {
 

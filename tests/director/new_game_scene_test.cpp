@@ -14,13 +14,14 @@
 #include "app/app.h"
 #include "app/frame_loop.h"
 #include "app/state_digest.h"
+#include "director/stage_flow.h"
 #include "media/headless.h"
 #include "media/input.h"
 #include "media/window.h"
 #include "stage/map.h"
-#include "stage/stage_flow.h"
 #include "support/scratch_dir.h"
 #include "world/object_table.h"
+#include "world/screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // colours, time-up, exits, tally, extra lives and the end of the game.
 #include "support/play_fixture.h"
 
-#include "app/frame_loop.h"
+#include "actors/ambient.h"
 #include "world/game_math.h"
 
 namespace {

@@ -1,12 +1,11 @@
 /** @file config.cpp
  * Configuration record, file, daily backups and the first-start questions.
  */
-#include "app/config.h"
+#include "world/config.h"
 
 #include <cstdio>
 #include <initializer_list>
 
-#include "io/input.h"
 #include "media/hostfile.h"
 #include "media/window.h"
 
@@ -26,6 +25,20 @@ const char kAskFullScreen[] =
     "\xdc\x82\xb7\x82\xa9\x81\x48";  // フルスクリーンで起動しますか？
 const char kAskVSync[] =
     "\x90\x82\x92\xbc\x93\xaf\x8a\xfa\x82\xf0\x82\xc6\x82\xe8\x82\xdc\x82\xb7\x82\xa9\x81\x48";  // 垂直同期をとりますか？
+
+// Default mask of configuration values 5..13.
+const int kDefaultButtons[] = {
+    16,           // 5 SHOT: Z, button 1
+    32,           // 6 SUBACTION: X, button 2
+    64,           // 7 DIRECTION: C, button 3
+    4096,         // 8 MENU: Escape, button 9
+    kUnassigned,  // 9 SNAPSHOT
+    kUnassigned,  // 10
+    kUnassigned,  // 11 menu confirm
+    kUnassigned,  // 12
+    kUnassigned,  // 13
+};
+static_assert(sizeof kDefaultButtons / sizeof kDefaultButtons[0] == kButtonValueCount);
 
 void put_le32(unsigned char* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
@@ -93,6 +106,10 @@ void config_add(int n, int d) {
 }
 
 uint32_t config_raw_word(int n) { return (n >= 0 && n < kConfigCount) ? g_config[n] : 0; }
+
+void restore_default_buttons() {
+    for (int i = 0; i < kButtonValueCount; ++i) config_set(CFG_BUTTON_FIRST + i, kDefaultButtons[i]);
+}
 
 void config_defaults() {
     for (int n = 0; n < kConfigCount; ++n) config_set(n, 0);

@@ -3,18 +3,16 @@
  * clock with its sounds and colours, time running out, exits between maps,
  * the tally, the ending, extra lives and the end of the game.
  */
-#include "stage/stage_flow.h"
+#include "director/stage_flow.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-#include "actors/ambient.h"
 #include "actors/actor.h"
+#include "actors/ambient.h"
 #include "actors/player.h"
 #include "actors/player_slots.h"
-#include "app/app.h"
-#include "app/config.h"
 #include "io/record.h"
 #include "io/sound.h"
 #include "media/input.h"
@@ -22,10 +20,12 @@
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "stage/map.h"
+#include "world/config.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
+#include "world/screen.h"
 
 namespace {
 
@@ -61,9 +61,6 @@ constexpr Rgb kSchemes[kSchemeCount] = {
 static_assert(sizeof kSchemes / sizeof kSchemes[0] == kSchemeCount);
 
 constexpr int kSystemLayer = 24;
-constexpr int kMapLayerLayer = 5;
-constexpr int kMapLayerDrawKind = 7;
-constexpr int kMapLayerFlags = 0x8000800;
 
 constexpr int kDay = 9600;          // the stage clock's day in frames
 constexpr int kClockStep = 800;     // one hour of the clock

@@ -28,7 +28,7 @@ enum ConfigValue {
     CFG_SCRAMBLE_SEED = 29,
     CFG_RECORD_SEED_MIX = 30,
     CFG_HUD_DIGIT = 32,
-    CFG_MODE_BITS = 33,        // 0x10 play runs, 0x04 resume request
+    CFG_MODE_BITS = 33,        // mode bits of the running scene (kMode...)
     CFG_RECORD_HEADER = 34,
     CFG_PLAYER_CHARACTER = 35,
     CFG_START_STAGE = 36,
@@ -37,6 +37,15 @@ enum ConfigValue {
     CFG_RESTART_STAGE = 40,
     CFG_RECORD_VERSION = 47,
 };
+
+// Mode bits (configuration value 33) the frame loop acts on.
+constexpr int kModePlayRuns = 0x10;
+constexpr int kModeResumeRequest = 0x04;
+
+/// Button assignment value meaning "no button": it matches no pad-word bit.
+constexpr int kUnassigned = 0x40000000;
+/// Button assignment values 5..13.
+constexpr int kButtonValueCount = 9;
 
 /// The mask value N is stored with: (N * 1103515245 + 13245) & 0x7fffffff.
 uint32_t config_mask(int n);
@@ -52,6 +61,8 @@ int config_save();
 /// Writes today's backup if missing and prunes the oldest ones.
 void config_backup();
 void config_defaults();
+/// Sets the button assignment (configuration values 5..13) to its defaults.
+void restore_default_buttons();
 
 /// Reads a configuration file into the record. False when it cannot be
 /// opened or is not exactly 4096 bytes long (the record is then untouched).
