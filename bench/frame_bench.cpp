@@ -1,10 +1,12 @@
 /** @file frame_bench.cpp
  * bench_frame: whole game frames (input, object update with the screens'
  * drawing into the queue, timed commands, queue execution into the back
- * buffer) of the title screen and of the first stage in play (map layer
- * with fog, player, HUD), with the game's own data from `dat` in the
- * working directory, at 640 x 480 and 1920 x 1080, against the 16.7 ms a
- * frame may take at 60 frames per second.
+ * buffer) of the title screen, of the first stage in play (map layer with
+ * fog, player, HUD), and of a combat scene on that stage (a screen full of
+ * actors and items with the player's blasts going off among them, dying
+ * actors' patterns, and rising popups), with the game's own data from `dat`
+ * in the working directory, at 640 x 480 and 1920 x 1080, against the
+ * 16.7 ms a frame may take at 60 frames per second.
  * Ends with one line per scene and size:
  *   whole-frame SCENE WxH: median A ms, best B ms, budget share P%, queue N entries
  * (the median and the best frame, so other work on the machine shows less)
@@ -14,6 +16,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "actors/actor.h"
+#include "actors/blast.h"
+#include "actors/item.h"
 #include "app/app.h"
 #include "io/input.h"
 #include "io/record.h"
@@ -22,6 +27,8 @@
 #include "media/window.h"
 #include "render/draw_queue.h"
 #include "world/config.h"
+#include "world/game_math.h"
+#include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
 #include "world/screen.h"
@@ -45,7 +52,53 @@ void one_frame() {
     run_scheduler();
 }
 
-bool run_scene(const char* name, int scene, int window_size) {
+/// Work done before each measured frame, outside the timing.
+using Script = void (*)();
+
+void no_script() {}
+
+constexpr int kActorClass = 3;
+constexpr int kCombatSpacing = 48;
+
+int count_objects(int cls, int type) {
+    int n = 0;
+    for (int s = prop_get(P_NEXT, kFirstMarker + cls - 1), visits = 0;
+         s != kFirstMarker + cls && visits < kListWalkLimit; s = prop_get(P_NEXT, s), ++visits)
+        n += type == 0 || prop_get(P_TYPE, s) == type;
+    return n;
+}
+
+// Keeps the screen full: inert targets (the giant) and items on a grid
+// every 48 pixels over the visible area, friendly blast patterns set off
+// from a random actor every other frame, and two value popups a frame.
+void combat_script() {
+    int w, h;
+    screen_size(&w, &h);
+    const int cx = sys_get(SYS_CAMERA_X), cy = sys_get(SYS_CAMERA_Y);
+    const int columns = w / kCombatSpacing, rows = h / kCombatSpacing;
+    const int wanted = columns * rows;
+    for (int n = count_objects(kActorClass, 0); n < wanted; ++n) {
+        const int cell = game_random(wanted - 1);
+        const int x = cx + kCombatSpacing / 2 + kCombatSpacing * (cell % columns);
+        const int y = cy + kCombatSpacing + kCombatSpacing * (cell / columns);
+        const int a = spawn_actor(x, y, kActorLayer, cell % 4 ? ACTOR_ITEM : ACTOR_TARGET);
+        // Items that leave the player standing: no poison, no invincibility.
+        static const int kItems[] = {ITEM_ATTACK_UP, ITEM_RANGE_UP, ITEM_LIFEMAXUP, ITEM_GUARD_UP,
+                                     ITEM_RECOVERY, ITEM_TIME_EXTEND, ITEM_SUKA, 10};
+        if (a > 0) prop_set(AP_PARAM, a, cell % 4 ? kItems[game_random(7)] : game_random(15));
+    }
+    if (sys_get(SYS_FRAME_COUNTER) % 2 == 0) {
+        int s = prop_get(P_NEXT, kFirstMarker + kActorClass - 1);
+        for (int skip = game_random(wanted - 1); skip > 0 && s != kFirstMarker + kActorClass; --skip)
+            s = prop_get(P_NEXT, s);
+        if (s != kFirstMarker + kActorClass) blast_pattern(s, 0, game_random(15), BLAST_FRIENDLY, 24, 1);
+    }
+    for (int i = 0; i < 2; ++i)
+        spawn_value_popup(cx + game_random(w), cy + game_random(h), 100 * game_random(99), kPopupLayer,
+                          kValueColour);
+}
+
+bool run_scene(const char* name, int scene, int window_size, Script script = no_script) {
     config_defaults();
     config_set(CFG_SCREEN_MODE, 2);
     config_set(CFG_WINDOW_SIZE, window_size);
@@ -64,6 +117,7 @@ bool run_scene(const char* name, int scene, int window_size) {
     std::vector<double> ms(kMeasuredFrames);
     int entries = 0;
     for (double& t : ms) {
+        script();
         entries = draw_queue_used();
         auto start = Clock::now();
         one_frame();
@@ -86,6 +140,7 @@ int main() {
     for (int window_size : {1, 6}) {  // 640 x 480 and 1920 x 1080
         ok = run_scene("title", SCENE_TITLE, window_size) && ok;
         ok = run_scene("play", SCENE_NEW_GAME, window_size) && ok;
+        ok = run_scene("combat", SCENE_NEW_GAME, window_size, combat_script) && ok;
     }
     return ok ? 0 : 1;
 }
