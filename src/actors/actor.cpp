@@ -48,14 +48,14 @@ constexpr int kEffectClassLast = 6;
 constexpr int kSpawnAttempts = 20;
 constexpr int kSpawnTypeLimit = 128;  // types above this fail at once
 constexpr int kKindLimit = kActorKindCount;  // kinds 0..95 have handlers
-constexpr int kDyingKindLast = 127;          // kinds 1..127 die
+constexpr int kDyingKindLast = 127;  // kinds 1..127 die
 /// Actors whose maximum hit points are at most this die in one harmless
 /// blast; tougher ones in their pattern.
 constexpr int kSmallActorHitPoints = 999;
 constexpr int kScoreItemFirstDropped = 17;  // a blast of level c drops type min(c / 4 + 17, 23)
 
 // Tutorial topics of deaths.
-constexpr int kTopicLeafFirst = 16;     // 16 + subtype, for variant 0, subtypes 0..11
+constexpr int kTopicLeafFirst = 16;  // 16 + subtype, for variant 0, subtypes 0..11
 constexpr int kLeafTopicSubtypes = 12;
 constexpr int kTopicVariantFirst = 28;  // 28 + variant, for variants 1..3
 constexpr int kTopicPumpkin = 28;
@@ -84,10 +84,8 @@ bool drop_an_effect() {
 void request_death_topic(int type, int param) {
     if (type == ACTOR_LEAF) {
         const int variant = (param >> 4) & 3, subtype = param & 0xf;
-        if (variant >= 1)
-            request_tutorial(kTopicVariantFirst + variant);
-        else if (subtype < kLeafTopicSubtypes)
-            request_tutorial(kTopicLeafFirst + subtype);
+        if (variant >= 1) request_tutorial(kTopicVariantFirst + variant);
+        else if (subtype < kLeafTopicSubtypes) request_tutorial(kTopicLeafFirst + subtype);
     } else if (type == ACTOR_PUMPKIN) {
         request_tutorial(kTopicPumpkin);
     }
@@ -130,7 +128,8 @@ void actor_class_update(int slot) {
     } else {
         prop_set_bits(P_FLAGS, slot, static_cast<int>(kFlagRemove));
     }
-    if (prop_get(AP_HIT_FLASH, slot) > 0 && prop_dec_to_zero(AP_HIT_FLASH, slot) == 0) prop_zero(AP_BLAST_LEVEL, slot);
+    if (prop_get(AP_HIT_FLASH, slot) > 0 && prop_dec_to_zero(AP_HIT_FLASH, slot) == 0)
+        prop_zero(AP_BLAST_LEVEL, slot);
     if (!(prop_get(P_FLAGS, slot) & kActorNeverDies) && prop_get(P_HP, slot) < 1) actor_die(slot);
 }
 
@@ -177,10 +176,8 @@ void actor_death_effects(int slot) {
     int x, y;
     get_xy(slot, &x, &y);
     if (level < 1) {
-        if (prop_get(P_HP_MAX, slot) <= kSmallActorHitPoints)
-            spawn_blast(x, y, BLAST_HARMLESS, 0);
-        else
-            blast_pattern(slot, attacker, pattern, BLAST_HARMLESS, 0, 0);
+        if (prop_get(P_HP_MAX, slot) <= kSmallActorHitPoints) spawn_blast(x, y, BLAST_HARMLESS, 0);
+        else blast_pattern(slot, attacker, pattern, BLAST_HARMLESS, 0, 0);
         // Kills by the invincible player's touch or its shots feed the chain.
         if (is_player(attacker) && player_has_lives(attacker) && player_get(attacker, PL_INVINCIBLE) > 0) {
             extend_chain();
@@ -190,7 +187,9 @@ void actor_death_effects(int slot) {
         // A kill by a player blast sets off the actor's own pattern, one
         // generation further.
         blast_pattern(slot, attacker, pattern, BLAST_FRIENDLY, 2 * attack_level(attacker) + 8, level + 1);
-        if (drops > 0) drop_items(x, y, drops, std::min(level / 4 + kScoreItemFirstDropped, static_cast<int>(ITEM_SCORE_LAST)));
+        if (drops > 0)
+            drop_items(x, y, drops,
+                       std::min(level / 4 + kScoreItemFirstDropped, static_cast<int>(ITEM_SCORE_LAST)));
         extend_chain();
     }
     play_se(SE_BLAST);
@@ -220,10 +219,8 @@ void clear_actors() {
 void slow_down(int a) {
     for (int n : {P_VX, P_VY}) {
         const long long v = cur_get(n);
-        if (std::llabs(v) < a)
-            cur_set(n, 0);
-        else
-            cur_set(n, static_cast<int>(v > 0 ? v - a : v + a));
+        if (std::llabs(v) < a) cur_set(n, 0);
+        else cur_set(n, static_cast<int>(v > 0 ? v - a : v + a));
     }
 }
 
@@ -239,8 +236,8 @@ struct KindRow {
 constexpr KindRow kCombatKindRows[] = {
     {kActorKindEntry + ACTOR_BLAST_SEED, seed_update},  // blast seed
     {kActorKindEntry + ACTOR_ITEM, item_update},  // item
-    {kBurstKindEntry, burst_update},              // delayed burst
-    {kBlastKindEntry, blast_update},              // blast
+    {kBurstKindEntry, burst_update},  // delayed burst
+    {kBlastKindEntry, blast_update},  // blast
 };
 
 }  // namespace

@@ -14,18 +14,18 @@
 // kind handler is kind table entry kActorKindFirst + type.
 enum ActorType {
     ACTOR_GENERATOR = 1,
-    ACTOR_DEVICE = 3,            ///< boss core, kill gate, switch cycler, vent
-    ACTOR_SWITCH = 4,            ///< floor switch, door, gate
+    ACTOR_DEVICE = 3,  ///< boss core, kill gate, switch cycler, vent
+    ACTOR_SWITCH = 4,  ///< floor switch, door, gate
     ACTOR_PUMPKIN_GENERATOR = 5,
     ACTOR_BLAST_SEED = 6,
     ACTOR_ITEM = 7,
     ACTOR_LEAF = 8,
-    ACTOR_BLOCK = 9,             ///< breakable block
+    ACTOR_BLOCK = 9,  ///< breakable block
     ACTOR_SPACESHIP = 10,
     ACTOR_PUMPKIN = 11,
-    ACTOR_TARGET = 12,           ///< no behaviour of its own: an inert target
+    ACTOR_TARGET = 12,  ///< no behaviour of its own: an inert target
     ACTOR_STOMPER = 13,
-    ACTOR_BOSS_BODY = 14,        ///< no behaviour of its own: a large boss body
+    ACTOR_BOSS_BODY = 14,  ///< no behaviour of its own: a large boss body
 };
 constexpr int kActorTypeCount = 16;
 constexpr int kActorTypeBase = 0x30000000;
@@ -39,34 +39,34 @@ constexpr int kActorLayer = 9;
 
 // Actor properties besides the common ones of the object table.
 enum ActorProp {
-    AP_STATE = 26,         ///< per type
+    AP_STATE = 26,  ///< per type
     AP_STATE_FRAMES = 27,  ///< per type
-    AP_TIMER = 28,         ///< per type
-    AP_ATTACKER = 30,      ///< last attacking player; -2 after the clearing sweep
-    AP_PARAM = 31,         ///< param byte: the map cell's param field, or the creator's
-    AP_VALUE_FIRST = 32,   ///< 32..39: per-type values from the definition
-    AP_DROPS = 39,         ///< items dropped at death
-    AP_BLINK = 46,         ///< per type (score items: blink counter)
-    AP_FALL = 47,          ///< fall speed of falling actors
-    AP_DAMAGE = 56,        ///< damage dealt to players
-    AP_HIT_FLASH = 57,     ///< hit flash timer, 30 after every hit
-    AP_COOLDOWN = 58,      ///< attack cooldown
+    AP_TIMER = 28,  ///< per type
+    AP_ATTACKER = 30,  ///< last attacking player; -2 after the clearing sweep
+    AP_PARAM = 31,  ///< param byte: the map cell's param field, or the creator's
+    AP_VALUE_FIRST = 32,  ///< 32..39: per-type values from the definition
+    AP_DROPS = 39,  ///< items dropped at death
+    AP_BLINK = 46,  ///< per type (score items: blink counter)
+    AP_FALL = 47,  ///< fall speed of falling actors
+    AP_DAMAGE = 56,  ///< damage dealt to players
+    AP_HIT_FLASH = 57,  ///< hit flash timer, 30 after every hit
+    AP_COOLDOWN = 58,  ///< attack cooldown
     AP_BLAST_LEVEL = 112,  ///< highest player-blast level since the flash last ran out
-    AP_CHILDREN = 120,     ///< generators: living children
-    AP_AIM = 121,          ///< aim tolerance (angle units)
+    AP_CHILDREN = 120,  ///< generators: living children
+    AP_AIM = 121,  ///< aim tolerance (angle units)
 };
 
 // Actor flag word bits (property 25).
 constexpr uint32_t kActorNeverDies = 0x2000000u;  ///< the bookkeeping skips its hit-point check
-constexpr uint32_t kActorCanBeHit = 0x800000u;    ///< target of shots, player blasts, the invincible touch
-constexpr uint32_t kActorTypeBit = 0x4000u;       ///< per type (score item flying, ...)
-constexpr uint32_t kActorSpared = 0x2000u;        ///< spared by the clearing sweep
-constexpr uint32_t kActorBlastReach = 0x1000u;    ///< also reached by the second blast search
-constexpr uint32_t kActorStateBit = 0x800u;       ///< per type (in a hole, open, sealed)
-constexpr uint32_t kActorBossPart = 0x400u;       ///< counted by the boss core
-constexpr uint32_t kActorNoFall = 0x200u;         ///< does not fall into holes
-constexpr uint32_t kActorBlastOnly = 0x100u;      ///< hits at blast level 0 do no damage
-constexpr uint32_t kActorAdopted = 0x80u;         ///< boss part adopted by the boss core
+constexpr uint32_t kActorCanBeHit = 0x800000u;  ///< target of shots, player blasts, the invincible touch
+constexpr uint32_t kActorTypeBit = 0x4000u;  ///< per type (score item flying, ...)
+constexpr uint32_t kActorSpared = 0x2000u;  ///< spared by the clearing sweep
+constexpr uint32_t kActorBlastReach = 0x1000u;  ///< also reached by the second blast search
+constexpr uint32_t kActorStateBit = 0x800u;  ///< per type (in a hole, open, sealed)
+constexpr uint32_t kActorBossPart = 0x400u;  ///< counted by the boss core
+constexpr uint32_t kActorNoFall = 0x200u;  ///< does not fall into holes
+constexpr uint32_t kActorBlastOnly = 0x100u;  ///< hits at blast level 0 do no damage
+constexpr uint32_t kActorAdopted = 0x80u;  ///< boss part adopted by the boss core
 
 /// Param bit of map-placed actors: a hidden item, or a boss part.
 constexpr int kParamHidden = 0x40;
@@ -80,15 +80,15 @@ constexpr int kChainFrames = 120;
 
 /// One row of the actor definition table.
 struct ActorDef {
-    int type;         ///< actor type (the row's own number)
-    int flags;        ///< ORed into the flag word
-    int draw_kind;    ///< 0: draw kind kActorDrawKindBase + type
-    int shadow;       ///< shadow picture of the figure; not read
-    int hit_points;   ///< properties 54 and 55
-    int radius;       ///< property 52
-    int base_value;   ///< damage base (plus the danger level) and kill score
+    int type;  ///< actor type (the row's own number)
+    int flags;  ///< ORed into the flag word
+    int draw_kind;  ///< 0: draw kind kActorDrawKindBase + type
+    int shadow;  ///< shadow picture of the figure; not read
+    int hit_points;  ///< properties 54 and 55
+    int radius;  ///< property 52
+    int base_value;  ///< damage base (plus the danger level) and kill score
     int death_sound;  ///< 0: none
-    int values[8];    ///< initial properties 32..39 (39: items dropped)
+    int values[8];  ///< initial properties 32..39 (39: items dropped)
 };
 extern const ActorDef kActorDefs[kActorTypeCount];
 

@@ -37,7 +37,7 @@ constexpr int kWarningLayer = 6;
 constexpr int kWarningSprite = 0x2001e09;
 
 constexpr int kSeedLifetime = 3600;  // a minute, then it fizzles
-constexpr int kSeedReach2 = 400;     // 20 pixels
+constexpr int kSeedReach2 = 400;  // 20 pixels
 constexpr int kSeedShake = 30;
 constexpr int kBounceFrames = 32;
 /// Cell bits a seed keeps for itself while it lies there.

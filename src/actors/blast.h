@@ -9,7 +9,7 @@
 // Blast types.
 enum BlastType {
     BLAST_HARMLESS = 0,  ///< a plain effect that only shows an explosion
-    BLAST_HOSTILE = 1,   ///< hurts players
+    BLAST_HOSTILE = 1,  ///< hurts players
     BLAST_FRIENDLY = 2,  ///< hurts actors (at its blast level)
 };
 
@@ -27,11 +27,11 @@ constexpr int kHostileBlastDamage = 8;
 // Blast properties besides the common ones.
 enum BlastProp {
     B_ACTIVE_FRAMES = 27,  ///< hostile blasts: frames it has acted
-    B_DELAY = 28,          ///< bursts: frame of the burst
-    B_SPARKS = 29,         ///< bursts: sparks of the burst
-    B_ATTACKER = 30,       ///< the player credited; never set, so player 0
+    B_DELAY = 28,  ///< bursts: frame of the burst
+    B_SPARKS = 29,  ///< bursts: sparks of the burst
+    B_ATTACKER = 30,  ///< the player credited; never set, so player 0
     B_DAMAGE = 56,
-    B_LEVEL = 112,         ///< friendly blasts: blast level (0 does nothing)
+    B_LEVEL = 112,  ///< friendly blasts: blast level (0 does nothing)
 };
 
 // Blast patterns, chosen by the low four bits of an actor's param byte.

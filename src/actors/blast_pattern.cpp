@@ -15,19 +15,19 @@
 
 namespace {
 
-constexpr int kRingRadius = 32;       // plus a quarter of the blast level
-constexpr int kStepLength = 24;       // between the points of crosses and lines
-constexpr int kCrossPoints = 4;       // j = 0..3 along each arm
-constexpr int kCrossArms = 5;         // the fifth repeats the first
+constexpr int kRingRadius = 32;  // plus a quarter of the blast level
+constexpr int kStepLength = 24;  // between the points of crosses and lines
+constexpr int kCrossPoints = 4;  // j = 0..3 along each arm
+constexpr int kCrossArms = 5;  // the fifth repeats the first
 constexpr int kLinePoints = 16;
 constexpr int kFriendlyLinePoints = 8;
-constexpr int kMixedLinePoints = 8;   // the line of the line and double ring
-constexpr int kRippleDelay = 8;       // between the rounds of a ring, the points of a line
-constexpr int kAimDelay = 60;         // patterns that take aim go off after this
+constexpr int kMixedLinePoints = 8;  // the line of the line and double ring
+constexpr int kRippleDelay = 8;  // between the rounds of a ring, the points of a line
+constexpr int kAimDelay = 60;  // patterns that take aim go off after this
 constexpr int kTargetMarkerGone = 92;
 constexpr int kBurstSparks = 16;
 constexpr int kEncirclingLeast = 64;  // radius of the first encircling ring, at least
-constexpr int kEncirclingSpread = 32; // the second ring lies this much further out
+constexpr int kEncirclingSpread = 32;  // the second ring lies this much further out
 /// The blasts of one encircling ring; a player far away (or none, whose
 /// distance reads as the largest) would otherwise ask for thousands.
 constexpr int kEncirclingMostBlasts = 256;
@@ -164,13 +164,26 @@ BlastPatternKind pattern_kind(int c, int type) {
     // rings.
     if (type == BLAST_FRIENDLY && c >= 8 && c <= 13) c = 0;
     switch (c) {
-        case 1: case 3: case 7: case 11: case 12: return PATTERN_CROSS;
-        case 4: return PATTERN_LINE;
-        case 5: case 6: case 14: return PATTERN_DOUBLE_RING;
-        case 8: return PATTERN_LINE_DOUBLE_RING;
-        case 9: return type == BLAST_HOSTILE ? PATTERN_TARGETED_RING : PATTERN_RING;
-        case 10: return PATTERN_ENCIRCLING;
-        default: return PATTERN_RING;  // 0, 2, 13, 15
+        case 1:
+        case 3:
+        case 7:
+        case 11:
+        case 12:
+            return PATTERN_CROSS;
+        case 4:
+            return PATTERN_LINE;
+        case 5:
+        case 6:
+        case 14:
+            return PATTERN_DOUBLE_RING;
+        case 8:
+            return PATTERN_LINE_DOUBLE_RING;
+        case 9:
+            return type == BLAST_HOSTILE ? PATTERN_TARGETED_RING : PATTERN_RING;
+        case 10:
+            return PATTERN_ENCIRCLING;
+        default:
+            return PATTERN_RING;  // 0, 2, 13, 15
     }
 }
 

@@ -32,7 +32,7 @@ constexpr int kPoisonDamage = 50;
 constexpr int kInvincibleFrames = 1000;
 constexpr int kInvincibleMusic = 2;
 
-constexpr int kJumpSpeed = -7;   // a revealed or dropped item jumps out
+constexpr int kJumpSpeed = -7;  // a revealed or dropped item jumps out
 constexpr int kJumpHeight = 8;
 constexpr int kRevealSparks = 32;
 constexpr int kSparkleFrames = 30;
@@ -46,7 +46,7 @@ constexpr int kFlySpeedMost = 2048;
 constexpr int kBlinkFrom = 240;
 constexpr int kVanishAt = 300;
 constexpr int kAttractReach2 = 14400;  // 120 pixels
-constexpr int kTakeReach2 = 576;       // 24 pixels
+constexpr int kTakeReach2 = 576;  // 24 pixels
 
 constexpr int kDropRingSpacing = 32;
 
@@ -67,9 +67,9 @@ constexpr int kScorePoints[ITEM_SCORE_LAST - ITEM_SCORE_FIRST + 1] = {4, 12, 16,
 
 /// A bottle's level and the tutorial topic of the first bottle of its kind.
 struct Bottle {
-    int first_sys;   ///< system property of player 0's level
+    int first_sys;  ///< system property of player 0's level
     int topic;
-    int bonus;       ///< score at the maximum level; the popup shows ten times it
+    int bonus;  ///< score at the maximum level; the popup shows ten times it
     int bonus_colour;
 };
 constexpr Bottle kAttack = {SYS_ATTACK_FIRST, 0, 1000, kValueColour};
@@ -91,10 +91,8 @@ void bonus(int p, int x, int y, int points, int shown, int layer, int colour) {
 
 void take_bottle(const Bottle& b, int p, int x, int y) {
     request_tutorial(b.topic);
-    if (sys_get(b.first_sys + p) < kLevelMax)
-        sys_inc(b.first_sys + p);
-    else
-        bonus(p, x, y, b.bonus, 10 * b.bonus, kPopupLayer, b.bonus_colour);
+    if (sys_get(b.first_sys + p) < kLevelMax) sys_inc(b.first_sys + p);
+    else bonus(p, x, y, b.bonus, 10 * b.bonus, kPopupLayer, b.bonus_colour);
     play_se(SE_POWER_UP);
 }
 
@@ -110,9 +108,15 @@ void take_score_item(int type, int p, int x, int y) {
 // What item type t does to player p, who takes it at (x, y).
 void take(int t, int p, int x, int y) {
     switch (t) {
-        case ITEM_ATTACK_UP: take_bottle(kAttack, p, x, y); break;
-        case ITEM_RANGE_UP: take_bottle(kRange, p, x, y); break;
-        case ITEM_GUARD_UP: take_bottle(kGuard, p, x, y); break;
+        case ITEM_ATTACK_UP:
+            take_bottle(kAttack, p, x, y);
+            break;
+        case ITEM_RANGE_UP:
+            take_bottle(kRange, p, x, y);
+            break;
+        case ITEM_GUARD_UP:
+            take_bottle(kGuard, p, x, y);
+            break;
         case ITEM_LIFEMAXUP: {
             request_tutorial(kTopicLifeMaxUp);
             const int most = player_get(p, PL_LIFE_MAX) + kLifeMaxStep;
@@ -144,10 +148,8 @@ void take(int t, int p, int x, int y) {
             play_se(SE_RESTORE);
             break;
         case ITEM_LIFE_EXTEND:
-            if (sys_get(SYS_LIVES_FIRST + p) < kLivesMost)
-                sys_inc(SYS_LIVES_FIRST + p);
-            else
-                bonus(p, x, y, 3000, 30000, kPopupLayer, kLabelColour);
+            if (sys_get(SYS_LIVES_FIRST + p) < kLivesMost) sys_inc(SYS_LIVES_FIRST + p);
+            else bonus(p, x, y, 3000, 30000, kPopupLayer, kLabelColour);
             play_se(SE_EXTRA_LIFE);
             break;
         case ITEM_TIME_EXTEND:
@@ -176,7 +178,8 @@ void hidden_item(int slot, int x, int y, int* z) {
     }
     for (int p = 0; p < kPlayerCount; ++p) {
         if (player_get(p, PL_CURSOR_HOLD) <= 0) continue;
-        if (distance2(x, y, player_get(p, PL_CURSOR_X), player_get(p, PL_CURSOR_Y)) >= kSparkleReach2) continue;
+        if (distance2(x, y, player_get(p, PL_CURSOR_X), player_get(p, PL_CURSOR_Y)) >= kSparkleReach2)
+            continue;
         player_set(p, PL_SPARKLE, kSparkleFrames);
         request_tutorial(kTopicHiddenItems);
     }

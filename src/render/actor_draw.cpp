@@ -26,10 +26,10 @@ constexpr int kShadowLarge = 7684;
 constexpr int kSeedLayer = 9;
 constexpr int kSeedShadowLayer = 6;
 constexpr int kSeedKey = 24;
-constexpr int kSeedStill = 2196;      // the seed of pattern 1
-constexpr int kSeedPulsing = 2192;    // 2192..2195
+constexpr int kSeedStill = 2196;  // the seed of pattern 1
+constexpr int kSeedPulsing = 2192;  // 2192..2195
 
-constexpr int kItemFirst = 1408;      // picture of item type t is 1408 + t
+constexpr int kItemFirst = 1408;  // picture of item type t is 1408 + t
 constexpr int kItemKey = 8;
 constexpr int kItemDrawTypeMask = 63;
 constexpr int kItemHiddenBit = 0x40;
@@ -37,15 +37,15 @@ constexpr int kBubbleItem = 10;
 constexpr int kBubble = 1418;
 constexpr int kBubbleColour = static_cast<int>(0xFFFFFF80u);
 constexpr int kBubbleShadowColour = 0x10003084;
-constexpr int kFriendBody = 1120;     // 8 frames, 4 apart
+constexpr int kFriendBody = 1120;  // 8 frames, 4 apart
 constexpr int kFriendHead = 1184;
 
-constexpr int kGiant = 2355;          // 96 x 128
+constexpr int kGiant = 2355;  // 96 x 128
 constexpr int kGiantKey = 32;
 constexpr int kWalkerKey = 84;
-constexpr int kWalkerTorso = 2324;    // 2324..2327 by facing
-constexpr int kWalkerLegs = 2329;     // 2329..2336, stepping
-constexpr int kWalkerArms = 2337;     // 2337..2340
+constexpr int kWalkerTorso = 2324;  // 2324..2327 by facing
+constexpr int kWalkerLegs = 2329;  // 2329..2336, stepping
+constexpr int kWalkerArms = 2337;  // 2337..2340
 constexpr int kWalkerHead = 2215;
 constexpr int kWalkerHurtHead = 2341;  // 2341..2346 while property 45 runs
 
@@ -94,7 +94,8 @@ void draw_item(int) {
     if (type == kBubbleItem) {
         const int bz = z + wave_sin(age, 32, 4) + 4;
         actor_part(x, y - bz - 24, layer, kBubble, y + kItemKey, kBubbleColour);
-        set_entry_colour(queue_sprite_scaled(x, y + 8, layer - 1, kShadowSmall, 1000, 0), kBubbleShadowColour);
+        set_entry_colour(queue_sprite_scaled(x, y + 8, layer - 1, kShadowSmall, 1000, 0),
+                         kBubbleShadowColour);
         actor_part(x, y - bz - 20, layer, kFriendBody + ((age / 8) & 7) * 4, y + kItemKey, kWhite);
         actor_part(x, y - bz - 44, layer, kFriendHead, y + kItemKey, kWhite);
         return;

@@ -51,7 +51,8 @@ TEST_F(ActorTest, SpawnBuildsTheActorFromItsDefinition) {
 
 TEST_F(ActorTest, AFullTableMakesRoomByDroppingTheOldestEffect) {
     std::vector<int> effects;
-    for (int s = alloc_slot(); s > 0; s = alloc_slot()) free_slot(s), effects.push_back(spawn_effect(0, 0, 3, 200));
+    for (int s = alloc_slot(); s > 0; s = alloc_slot())
+        free_slot(s), effects.push_back(spawn_effect(0, 0, 3, 200));
     ASSERT_EQ(alloc_slot(), -1);
     const int oldest = effects.front();
     prop_set_bits(P_FLAGS, oldest, static_cast<int>(kFlagPersistent));  // kept
@@ -69,11 +70,11 @@ TEST_F(ActorTest, DamageByBlastLevel) {
         int type, attacker, damage, level, hp_lost, blast_level;
         bool plain_hit;
     } cases[] = {
-        {ACTOR_LEAF, 0, 80, 0, 80, 0, true},         // a shot
-        {ACTOR_LEAF, 0, 10, 8, 8, 8, false},         // 10 - 8 / 4
-        {ACTOR_LEAF, 0, 10, 40, 2, 40, false},       // never below 2
-        {ACTOR_TARGET, 0, 80, 0, 0, 0, false},       // blast-only: a shot bounces off
-        {ACTOR_TARGET, 0, 10, 3, 13, 3, false},      // a blast hurts it all the more
+        {ACTOR_LEAF, 0, 80, 0, 80, 0, true},  // a shot
+        {ACTOR_LEAF, 0, 10, 8, 8, 8, false},  // 10 - 8 / 4
+        {ACTOR_LEAF, 0, 10, 40, 2, 40, false},  // never below 2
+        {ACTOR_TARGET, 0, 80, 0, 0, 0, false},  // blast-only: a shot bounces off
+        {ACTOR_TARGET, 0, 10, 3, 13, 3, false},  // a blast hurts it all the more
         {ACTOR_TARGET, kNoAttacker, 999999, 0, 999999, 0, true},  // the sweep
     };
     for (const Case& c : cases) {
@@ -111,7 +112,7 @@ TEST_F(ActorTest, EveryShotOfAVolleyReachesTheFirstActorAndKillsALeaf) {
     EXPECT_EQ(sys_get(SYS_TUTORIAL_SEEN) & (1 << 16), 1 << 16);  // "LEAF PEOPLE"
     EXPECT_EQ(harmless_blasts(), 1u);
     EXPECT_EQ(sys_get(SYS_CHAIN), 1);  // not by a blast, not invincible: no chain
-    EXPECT_TRUE(actors().empty());     // and no items
+    EXPECT_TRUE(actors().empty());  // and no items
 }
 
 TEST_F(ActorTest, DeathsByBlastsChainOnAndDropScoreItems) {
@@ -162,7 +163,7 @@ TEST_F(ActorTest, TheKillChainGrowsWithEachKillAndEndsWhenItsTimerRunsOut) {
 
 TEST_F(ActorTest, ToughActorsDieInTheirHarmlessPatternAndBossPartsOnlyByTheirHandler) {
     const int target = spawn_actor(200, 200, 9, ACTOR_TARGET);  // 3200 hit points
-    prop_set(AP_PARAM, target, 5);                               // a double ring
+    prop_set(AP_PARAM, target, 5);  // a double ring
     actor_damage(target, kNoAttacker, 999999, 0);
     frame();
     EXPECT_EQ(harmless_blasts(), 1u + 6u + 8u);
@@ -210,7 +211,9 @@ TEST_F(ActorTest, AKindBeyondTheTableRemovesItself) {
 TEST_F(ActorTest, SlowDownStopsSlowComponentsAndBrakesTheOthers) {
     struct Case {
         int vx, vy, a, vx_after, vy_after;
-    } cases[] = {{100, -20, 32, 68, 0}, {-32, 31, 32, -0, 0}, {-500, 500, 64, -436, 436},
+    } cases[] = {{100, -20, 32, 68, 0},
+                 {-32, 31, 32, -0, 0},
+                 {-500, 500, 64, -436, 436},
                  {-2147483647 - 1, 0, 64, -2147483647 - 1 + 64, 0}};
     for (const Case& c : cases) {
         const int s = spawn_object(0, 0, 9, 0, 0x3000000a);

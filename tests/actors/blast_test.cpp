@@ -126,7 +126,7 @@ TEST_F(BlastTest, AFriendlyCrossArmStopsAtItsSecondWallAndAHostileOneIgnoresWall
         return n;
     };
     blast_pattern(a, 0, 1, BLAST_FRIENDLY, 10, 1);
-    EXPECT_EQ(right_arm(), 2);      // the first wall point in each of the two arms, then the end
+    EXPECT_EQ(right_arm(), 2);  // the first wall point in each of the two arms, then the end
     EXPECT_EQ(blasts().size(), 2u + 3 * 3);  // the three free arms are whole
     for (int b : blasts()) kill_object(b);
     blast_pattern(a, 0, 1, BLAST_HOSTILE, 10, 0);
