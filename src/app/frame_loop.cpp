@@ -75,20 +75,29 @@ void draw_frame() {
 
 // Presents the frame when its deadline has come: waits for the vertical
 // blank, or in timer mode sleeps 1 ms at a time (16 rounds at most) until
-// t ms after the last presentation. A late frame is not made up.
+// t ms after the last presentation.
 void present_paced(int t) {
     const uint32_t deadline = g_pacing.last_present + static_cast<uint32_t>(t);
     if (config_get(CFG_FRAME_PACING) < 1) {
         if (is_skipped_frame()) WaitVerticalBlank(1);
         else PresentFrame();
-    } else {
-        for (int round = 0; round < 16; ++round) {
-            if (static_cast<int32_t>(MillisecondClock() - deadline) >= 0) break;
-            WaitMilliseconds(1);
-        }
-        if (!is_skipped_frame()) PresentFrame();
+        g_pacing.last_present = MillisecondClock();
+        return;
     }
-    g_pacing.last_present = MillisecondClock();
+    for (int round = 0; round < 16; ++round) {
+        if (static_cast<int32_t>(MillisecondClock() - deadline) >= 0) break;
+        WaitMilliseconds(1);
+    }
+    // The frame's time is taken before presenting, so that what showing
+    // the picture costs counts within the next frame's 16 or 17 ms rather
+    // than after them. A frame on time (the wait may overrun the deadline
+    // by the millisecond it slept into) keeps the rhythm from its
+    // deadline; a late frame is not made up: the next deadline counts
+    // from now.
+    const uint32_t now = MillisecondClock();
+    const int32_t late = static_cast<int32_t>(now - deadline);
+    g_pacing.last_present = late >= 0 && late <= 1 ? deadline : now;
+    if (!is_skipped_frame()) PresentFrame();
 }
 
 }  // namespace

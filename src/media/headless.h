@@ -39,6 +39,9 @@ void HeadlessRequestClose();
 /// The last presented frame (0x00RRGGBB, pitch in pixels); false when
 /// nothing has been presented since start.
 bool HeadlessPresentedFrame(const uint32_t** pixels, int* width, int* height, int* pitch);
+/// Milliseconds the clock moves while a frame is shown (default 0), as on a
+/// display where presenting takes time.
+void HeadlessSetPresentCost(uint32_t ms);
 /// The desktop size the headless display reports (default 1280 x 720).
 void HeadlessSetDesktopSize(int width, int height);
 

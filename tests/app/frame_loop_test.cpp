@@ -116,6 +116,19 @@ TEST_F(FrameLoopTest, TimerPacingPresentsLateFramesAtOnce) {
     EXPECT_TRUE(step == 16u || step == 17u) << step;
 }
 
+TEST_F(FrameLoopTest, TimerPacingCountsThePresentationWithinTheFrame) {
+    // Showing a frame takes 5 ms and a pass 1 ms: the frames still last
+    // 16, 17 and 17 ms, not 5 ms more each.
+    config_set(CFG_FRAME_PACING, 1);
+    HeadlessSetPresentCost(5);
+    script.on_pass = [](int pass) { return pass < 100; };
+    frame_loop();
+    HeadlessSetPresentCost(0);
+    const std::vector<uint32_t>& t = script.present_clock;
+    EXPECT_EQ(t[95] - t[92], 50u);
+    EXPECT_EQ(t[98] - t[95], 50u);
+}
+
 TEST_F(FrameLoopTest, ReducedRatesSkipOddFrames) {
     for (int rate : {1, 2}) {
         for (int pacing : {0, 1}) {

@@ -29,6 +29,7 @@ struct HeadlessState {
     int frame_width = 0, frame_height = 0;
     bool frame_valid = false;
     int desktop_width = 1280, desktop_height = 720;
+    uint32_t present_cost = 0;
 };
 
 HeadlessState g_headless;
@@ -70,6 +71,7 @@ int hl_present(const uint32_t* pixels, int width, int height, int pitch) {
         std::memcpy(g_headless.frame + static_cast<size_t>(y) * width,
                     pixels + static_cast<size_t>(y) * pitch, static_cast<size_t>(width) * 4);
     g_headless.frame_valid = true;
+    g_headless.clock += g_headless.present_cost;
     return 0;
 }
 
@@ -106,6 +108,9 @@ int hl_desktop_size(int* width, int* height) {
 }
 
 int hl_refresh_rate() { return 60; }
+// The headless display's refreshes are ticks of its clock.
+int hl_waits_for_refresh() { return 0; }
+int hl_present_again() { return -1; }
 void hl_set_caption(const char*) {}
 void hl_set_cursor_visible(int) {}
 void hl_set_vsync(int) {}
@@ -114,6 +119,7 @@ void hl_set_vsync(int) {}
 
 const PlatformVideo g_headless_video = {
     "headless",     hl_open,     hl_close,        hl_pump,         hl_present,
+    hl_waits_for_refresh, hl_present_again,
     hl_message_box, hl_clock,    hl_local_time,   hl_sleep,        hl_desktop_size,
     hl_refresh_rate, hl_set_caption, hl_set_cursor_visible, hl_set_vsync,
 };
@@ -129,6 +135,7 @@ void UseHeadlessBackend() {
 bool IsHeadlessBackend() { return g_media.headless; }
 
 void HeadlessSetClock(uint32_t ms) { g_headless.clock = ms; }
+void HeadlessSetPresentCost(uint32_t ms) { g_headless.present_cost = ms; }
 void HeadlessAdvanceClock(uint32_t ms) { g_headless.clock += ms; }
 
 void HeadlessSetDate(const DateTime* date) {
