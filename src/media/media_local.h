@@ -78,6 +78,10 @@ struct MediaState {
     int log_output = 1;
     int vsync = 0;
     uint64_t presented = 0;
+    /// Clock reading at a refresh of the display: the refreshes on the
+    /// clock fall on it and every refresh period after (0 where the
+    /// display keeps no time of its own).
+    uint32_t refresh_anchor = 0;
 
     // Back buffer (draw target -2) and front buffer (-4); the front buffer
     // holds the last presented picture.

@@ -29,7 +29,17 @@ struct PlatformVideo {
     /// asked to quit.
     int (*pump)();
     /// Called by PresentFrame: shows pixels (0x00RRGGBB, pitch in pixels).
+    /// With the vertical-blank wait on, it waits for the display's refresh
+    /// itself when waits_for_refresh says so.
     int (*present)(const uint32_t* pixels, int width, int height, int pitch);
+    /// Called by PresentFrame and WaitVerticalBlank: 1 when, with the
+    /// vertical-blank wait on, present and present_again wait for the
+    /// display's own refresh; 0 when the media layer times the refreshes
+    /// on the clock instead.
+    int (*waits_for_refresh)();
+    /// Called by WaitVerticalBlank where waits_for_refresh is 1: shows the
+    /// picture on screen once more, which takes one refresh; 0 or -1.
+    int (*present_again)();
     /// Called by ShowMessageBox, also before open; UTF-8 texts; returns a
     /// MessageBoxAnswer, or -1 when no box could be shown.
     int (*message_box)(const char* text, const char* caption, int buttons);

@@ -42,6 +42,41 @@ bool alloc_surface(MediaSurface& s, int width, int height) {
     return true;
 }
 
+// The display's refreshes as the clock sees them: one every 1000 / hz ms
+// from the refresh anchor on. A vertical blank begins with each and lasts
+// the millisecond the refresh falls in.
+double refresh_period() {
+    int hz = g_media.video->refresh_rate();
+    return 1000.0 / (hz > 0 ? hz : 60);
+}
+
+uint64_t refresh_index(uint32_t ms) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(ms - g_media.refresh_anchor) / refresh_period());
+}
+
+bool in_vertical_blank() {
+    const uint32_t now = MillisecondClock();
+    return refresh_index(now) != refresh_index(now - 1);
+}
+
+// Waits until the next refresh on the clock begins, pumping messages; -1
+// as soon as the window is closed.
+int wait_refresh_on_clock() {
+    const uint64_t index = refresh_index(MillisecondClock());
+    while (refresh_index(MillisecondClock()) == index) {
+        if (ProcessMessage() != 0) return -1;
+        g_media.video->sleep_ms(1);
+    }
+    return 0;
+}
+
+// True where the display waits for its own refreshes: the vertical-blank
+// wait is on, the backend's presentation waits for the refresh, and a
+// picture is on screen to show again.
+bool display_keeps_refresh_time() {
+    return g_media.vsync && g_media.video->waits_for_refresh() && g_media.presented > 0;
+}
+
 }  // namespace
 
 MediaSurface& MediaFrontBuffer() { return g_media.front; }
@@ -180,11 +215,15 @@ int SetVSyncWait(int on) {
 int PresentFrame() {
     MediaLock lock;
     if (!g_media.started || !g_media.back.pixels) return -1;
-    // The SDL renderer waits for the blank itself; the headless display
-    // keeps the same rhythm on its clock.
-    if (g_media.vsync && g_media.headless) WaitVerticalBlank(0);
+    // A flip with the vertical-blank wait on shows the picture at the
+    // next refresh: the backend waits for it itself, or the refresh is
+    // timed on the clock here.
+    const bool backend_waits = g_media.video->waits_for_refresh() != 0;
+    if (g_media.vsync && !backend_waits) wait_refresh_on_clock();
     const MediaSurface& b = g_media.back;
     int result = g_media.video->present(b.pixels, b.width, b.height, b.pitch);
+    // The flip ended with a refresh: the clock's refreshes fall on it.
+    if (g_media.vsync && backend_waits) g_media.refresh_anchor = MillisecondClock();
     // The front buffer holds the picture on screen: what drawing to target
     // -4 and screen captures see, whatever the back buffer gets next.
     if (g_media.front.pixels && g_media.front.pitch == b.pitch && g_media.front.height == b.height)
@@ -210,19 +249,24 @@ int WaitMilliseconds(int ms) {
 
 int WaitVerticalBlank(int count) {
     MediaLock lock;
-    // No blank status to poll here: the vertical blanks are the ticks of the
-    // display's refresh period, counted from the clock.
-    int hz = g_media.video->refresh_rate();
-    if (hz <= 0) hz = 60;
-    const double period = 1000.0 / hz;
-    auto phase = [&] { return static_cast<uint64_t>(MillisecondClock() / period); };
-    int periods = count < 1 ? 1 : count;
-    for (int i = 0; i < periods; ++i) {
-        uint64_t tick = phase();
-        while (phase() == tick) {
+    if (count >= 1 && display_keeps_refresh_time()) {
+        // Showing the same picture again takes one real refresh each time,
+        // whatever keeps the display's time.
+        for (int i = 0; i < count; ++i) {
             if (ProcessMessage() != 0) return -1;
-            g_media.video->sleep_ms(1);
+            g_media.video->present_again();
+            g_media.refresh_anchor = MillisecondClock();
         }
+        return ProcessMessage() != 0 ? -1 : 0;
+    }
+    // No blank status to poll: the blanks are the refreshes on the clock.
+    // With a count of 0, only until the display is in a blank; otherwise,
+    // each time, until it is out of the blank and the next one begins.
+    if (count < 1) {
+        if (!in_vertical_blank() && wait_refresh_on_clock() != 0) return -1;
+    } else {
+        for (int i = 0; i < count; ++i)
+            if (wait_refresh_on_clock() != 0) return -1;
     }
     return ProcessMessage() != 0 ? -1 : 0;
 }

@@ -53,3 +53,33 @@ TEST(Clock, WrapsAsThirtyTwoBits) {
     EXPECT_EQ(MillisecondClock() - a, 0x20u);
     EXPECT_EQ(MillisecondClock(), 0x10u);
 }
+
+TEST(VerticalBlank, CountZeroWaitsOnlyUntilTheDisplayIsInABlank) {
+    // At 60 Hz the headless display's refreshes begin in the milliseconds
+    // 34, 50, 67, ...; a blank lasts the millisecond its refresh begins in.
+    ASSERT_EQ(StartMediaLayer(), 0);
+    struct Case {
+        uint32_t start;
+        int count;
+        uint32_t end;
+    } cases[] = {
+        {34, 0, 34},  // in a blank: at once
+        {35, 0, 50},  // until the next blank begins
+        {34, 1, 50},  // out of the blank, then to the next
+        {35, 1, 50},
+        {35, 2, 67},
+    };
+    for (const Case& c : cases) {
+        HeadlessSetClock(c.start);
+        EXPECT_EQ(WaitVerticalBlank(c.count), 0);
+        EXPECT_EQ(MillisecondClock(), c.end) << c.start << " " << c.count;
+    }
+    // A flip with the wait on shows the frame at the next refresh, even
+    // from inside a blank, and then rests 1 ms.
+    SetVSyncWait(1);
+    HeadlessSetClock(34);
+    PresentFrame();
+    EXPECT_EQ(MillisecondClock(), 51u);
+    SetVSyncWait(0);
+    EndMediaLayer();
+}

@@ -15,6 +15,13 @@ bool SdlAddEventHook(SdlEventHook hook);
 SDL_Window* SdlMainWindow();
 /// Where the screen lands inside the window (for mapping mouse positions).
 SDL_Rect SdlScreenRect();
+/// Whether pictures go through an SDL renderer (true) or straight into the
+/// window's own pixels (false, where the renderer would draw on the
+/// processor).
+bool SdlUsesRenderer();
+/// For tests of the renderer's path on a display without a graphics
+/// processor: windows opened after this keep a software renderer.
+void SdlKeepSoftwareRenderer(bool keep);
 
 /// Writes the window's WM_NAME on X11 in the standard text encoding, after
 /// SDL set the caption (nothing on other window systems).

@@ -5,12 +5,23 @@
  * borderless window covering the desktop; the screen is scaled into it with
  * its aspect ratio kept, by a whole-number factor when one fits, with black
  * bars around it.
+ *
+ * Pictures reach the window one of two ways. Where an SDL renderer runs on
+ * a graphics processor, the back buffer is uploaded into a texture that the
+ * renderer scales and presents, waiting for the display's refresh itself.
+ * Where the only renderer draws on the processor (a software OpenGL, or
+ * SDL's software renderer), the back buffer is copied and scaled straight
+ * into the window's own pixels instead: on a 640 x 480 screen scaled to
+ * 1280 x 960 that costs about 1 ms of processor time a frame against about
+ * 10 ms for the renderer; the media layer then times the refreshes on the
+ * clock, as such renderers do.
  */
 #include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "media/media_local.h"
 #include "media/sdl/sdl_backend.h"
@@ -21,8 +32,16 @@ struct SdlVideo {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    int vsync = 0;
     int screen_w = 0, screen_h = 0;
     SDL_Rect dest{0, 0, 0, 0};
+    // The window's own pixels, where no renderer is used; the size the
+    // scaling was last set up for, and for each column of the scaled
+    // picture the screen column it shows.
+    SDL_Surface* surface = nullptr;
+    int surface_w = 0, surface_h = 0;
+    std::vector<int> column_of;
+    bool keep_software_renderer = false;
     bool video_initialised = false;
     SdlEventHook hooks[8] = {};
     int hook_count = 0;
@@ -34,6 +53,9 @@ bool init_video() {
     if (g_sdl.video_initialised) return true;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's pixels are the window system's own image, not a texture
+    // of a renderer: where they are used, no renderer is fast.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // Without a display SDL falls back to drivers that show nothing; the
     // game would then run where no one can see it. Count that as no display.
@@ -89,6 +111,82 @@ SDL_Surface* make_icon() {
     return s;
 }
 
+// True when the renderer draws on the processor: SDL's software renderer,
+// or an OpenGL with no graphics processor behind it.
+bool renderer_is_software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, software)) return true;
+    return false;
+}
+
+void destroy_renderer() {
+    if (g_sdl.texture) SDL_DestroyTexture(g_sdl.texture);
+    if (g_sdl.renderer) SDL_DestroyRenderer(g_sdl.renderer);
+    g_sdl.texture = nullptr;
+    g_sdl.renderer = nullptr;
+}
+
+// The window's pixels, taken afresh when the window system made new ones
+// (after a size change): the scaling is set up for their size and the
+// bars around the picture are cleared. Null when the window has none in
+// the layout the back buffer uses (0x00RRGGBB in 32 bits).
+SDL_Surface* window_pixels() {
+    SDL_Surface* s = SDL_GetWindowSurface(g_sdl.window);
+    if (!s || s->format->BytesPerPixel != 4 || s->format->Rmask != 0xff0000 ||
+        s->format->Gmask != 0xff00 || s->format->Bmask != 0xff)
+        return nullptr;
+    if (s != g_sdl.surface || s->w != g_sdl.surface_w || s->h != g_sdl.surface_h) {
+        g_sdl.surface = s;
+        g_sdl.surface_w = s->w;
+        g_sdl.surface_h = s->h;
+        compute_dest(s->w, s->h);
+        g_sdl.column_of.resize(static_cast<size_t>(g_sdl.dest.w));
+        for (int x = 0; x < g_sdl.dest.w; ++x)
+            g_sdl.column_of[static_cast<size_t>(x)] =
+                static_cast<int>(static_cast<int64_t>(x) * g_sdl.screen_w / g_sdl.dest.w);
+        SDL_FillRect(s, nullptr, 0);
+    }
+    return s;
+}
+
+// Copies the screen into the window's pixels, scaled to the destination
+// rectangle by the nearest screen pixel, and shows them.
+int present_to_window(const uint32_t* pixels, int pitch) {
+    SDL_Surface* s = window_pixels();
+    if (!s) return -1;
+    const SDL_Rect d = g_sdl.dest;
+    const int out_pitch = s->pitch / 4;
+    auto* out = static_cast<uint32_t*>(s->pixels) + static_cast<ptrdiff_t>(d.y) * out_pitch + d.x;
+    const int* column_of = g_sdl.column_of.data();
+    int last_row = -1;
+    for (int y = 0; y < d.h; ++y) {
+        uint32_t* row = out + static_cast<ptrdiff_t>(y) * out_pitch;
+        const int src_y = static_cast<int>(static_cast<int64_t>(y) * g_sdl.screen_h / d.h);
+        if (src_y == last_row) {
+            // A scaled-up row repeats the one above it.
+            std::memcpy(row, row - out_pitch, static_cast<size_t>(d.w) * 4);
+            continue;
+        }
+        const uint32_t* src = pixels + static_cast<ptrdiff_t>(src_y) * pitch;
+        if (d.w == g_sdl.screen_w) {
+            std::memcpy(row, src, static_cast<size_t>(d.w) * 4);
+        } else {
+            for (int x = 0; x < d.w; ++x) row[x] = src[column_of[x]];
+        }
+        last_row = src_y;
+    }
+    return SDL_UpdateWindowSurface(g_sdl.window) == 0 ? 0 : -1;
+}
+
 int sdl_open(const VideoSettings& vs) {
     if (!init_video()) {
         std::fprintf(stderr, "tolvarn: cannot start the display: %s\n", SDL_GetError());
@@ -120,40 +218,50 @@ int sdl_open(const VideoSettings& vs) {
         }
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    g_sdl.vsync = vs.vsync;
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (vs.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, rflags);
-    if (!g_sdl.renderer)
+    // Without a graphics processor, the window's own pixels; the renderer
+    // stays only where they cannot be had.
+    if ((!g_sdl.renderer || renderer_is_software(g_sdl.renderer)) && !g_sdl.keep_software_renderer) {
+        destroy_renderer();
+        if (!window_pixels())
+            g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, rflags);
+    }
+    if (!g_sdl.renderer && !g_sdl.surface)
         g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (g_sdl.renderer)
         g_sdl.texture = SDL_CreateTexture(g_sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STREAMING, vs.width, vs.height);
-    if (!g_sdl.renderer || !g_sdl.texture) {
+    if (!g_sdl.surface && (!g_sdl.renderer || !g_sdl.texture)) {
         std::fprintf(stderr, "tolvarn: cannot create the display: %s\n", SDL_GetError());
-        if (g_sdl.renderer) SDL_DestroyRenderer(g_sdl.renderer);
+        destroy_renderer();
         SDL_DestroyWindow(g_sdl.window);
-        g_sdl.renderer = nullptr;
         g_sdl.window = nullptr;
         return -1;
     }
     // After the renderer: making one may create the window afresh.
     SdlWriteX11WindowName(g_sdl.window, vs.caption);
     SDL_ShowCursor(vs.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
-    int out_w = ww, out_h = wh;
-    SDL_GetRendererOutputSize(g_sdl.renderer, &out_w, &out_h);
-    compute_dest(out_w, out_h);
-    SDL_SetRenderDrawColor(g_sdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_sdl.renderer);
-    SDL_RenderPresent(g_sdl.renderer);
+    if (g_sdl.renderer) {
+        int out_w = ww, out_h = wh;
+        SDL_GetRendererOutputSize(g_sdl.renderer, &out_w, &out_h);
+        compute_dest(out_w, out_h);
+        SDL_SetRenderDrawColor(g_sdl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(g_sdl.renderer);
+        SDL_RenderPresent(g_sdl.renderer);
+    } else {
+        SDL_UpdateWindowSurface(g_sdl.window);
+    }
     return 0;
 }
 
 void sdl_close() {
-    if (g_sdl.texture) SDL_DestroyTexture(g_sdl.texture);
-    if (g_sdl.renderer) SDL_DestroyRenderer(g_sdl.renderer);
+    destroy_renderer();
     if (g_sdl.window) SDL_DestroyWindow(g_sdl.window);
-    g_sdl.texture = nullptr;
-    g_sdl.renderer = nullptr;
     g_sdl.window = nullptr;
+    g_sdl.surface = nullptr;
+    g_sdl.surface_w = g_sdl.surface_h = 0;
     // Let the window system see the close through before we go.
     SDL_PumpEvents();
     SDL_Event e;
@@ -180,14 +288,31 @@ int sdl_pump() {
     return quit;
 }
 
-int sdl_present(const uint32_t* pixels, int width, int height, int pitch) {
-    if (!g_sdl.texture) return -1;
-    (void)width;
-    (void)height;
-    SDL_UpdateTexture(g_sdl.texture, nullptr, pixels, pitch * 4);
+// Draws the texture into the window and presents it; with the vertical
+// blank wait on, the renderer waits for the refresh.
+void render_texture() {
     SDL_RenderClear(g_sdl.renderer);
     SDL_RenderCopy(g_sdl.renderer, g_sdl.texture, nullptr, &g_sdl.dest);
     SDL_RenderPresent(g_sdl.renderer);
+}
+
+int sdl_present(const uint32_t* pixels, int width, int height, int pitch) {
+    (void)width;
+    (void)height;
+    if (!g_sdl.renderer) return g_sdl.window ? present_to_window(pixels, pitch) : -1;
+    if (!g_sdl.texture) return -1;
+    SDL_UpdateTexture(g_sdl.texture, nullptr, pixels, pitch * 4);
+    render_texture();
+    return 0;
+}
+
+// Only a renderer waits for the display; the window's own pixels are shown
+// at once and the media layer keeps the refreshes' time.
+int sdl_waits_for_refresh() { return g_sdl.renderer && g_sdl.vsync ? 1 : 0; }
+
+int sdl_present_again() {
+    if (!g_sdl.renderer || !g_sdl.texture) return -1;
+    render_texture();
     return 0;
 }
 
@@ -282,13 +407,15 @@ void sdl_set_caption(const char* utf8) {
 void sdl_set_cursor_visible(int visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void sdl_set_vsync(int on) {
-    if (g_sdl.renderer) SDL_RenderSetVSync(g_sdl.renderer, on ? 1 : 0);
+    g_sdl.vsync = on ? 1 : 0;
+    if (g_sdl.renderer) SDL_RenderSetVSync(g_sdl.renderer, g_sdl.vsync);
 }
 
 }  // namespace
 
 const PlatformVideo g_sdl_video = {
     "sdl2",          sdl_open,       sdl_close,      sdl_pump,        sdl_present,
+    sdl_waits_for_refresh, sdl_present_again,
     sdl_message_box, sdl_clock,      sdl_local_time, sdl_sleep,       sdl_desktop_size,
     sdl_refresh_rate, sdl_set_caption, sdl_set_cursor_visible, sdl_set_vsync,
 };
@@ -300,4 +427,6 @@ bool SdlAddEventHook(SdlEventHook hook) {
 }
 
 SDL_Window* SdlMainWindow() { return g_sdl.window; }
+void SdlKeepSoftwareRenderer(bool keep) { g_sdl.keep_software_renderer = keep; }
+bool SdlUsesRenderer() { return g_sdl.renderer != nullptr; }
 SDL_Rect SdlScreenRect() { return g_sdl.dest; }
