@@ -1,7 +1,7 @@
 /** @file state_digest.cpp
- * The state digest of the headless runner: the configuration record, the
- * object table, the timed commands, the input record and the map store, in
- * that order.
+ * The digests of the headless runner: the state digest (the configuration
+ * record, the object table, the timed commands, the input record and the
+ * map store, in that order) and the frame digest.
  */
 #include "app/state_digest.h"
 
@@ -42,6 +42,15 @@ uint64_t state_digest() {
     d.add(static_cast<uint32_t>(record_frame_index()));
     d.add_words(g_map_store, sizeof g_map_store);
     d.add(static_cast<uint32_t>(map_current()));
+    return d.h;
+}
+
+uint64_t frame_digest(const uint32_t* pixels, int width, int height, int pitch) {
+    Digest d;
+    d.add(static_cast<uint32_t>(width));
+    d.add(static_cast<uint32_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) d.add(pixels[static_cast<size_t>(y) * pitch + x]);
     return d.h;
 }
 

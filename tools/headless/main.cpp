@@ -18,6 +18,8 @@
  *                        configuration value listed
  *   --hash               after the run, prints "state-hash" and a digest of
  *                        the game's state tables
+ *   --checksum LIST      at each pass listed, prints "frame-checksum N" and a
+ *                        digest of the frame presented at pass N
  *
  * When the game asks to restart itself (after the options changed a window
  * setting) the runner starts nothing: it prints "restart requested" and
@@ -61,16 +63,26 @@ bool after_pass(int pass) {
     // pacing ends the passes at 16, 17, 17 ms as on a real machine.
     HeadlessAdvanceClock(1);
     g_last_pass = pass;
+    const uint32_t* pixels;
+    int w, h, pitch;
     for (const PngRequest& png : g_script.pngs) {
         if (png.pass != pass) continue;
-        const uint32_t* pixels;
-        int w, h, pitch;
         if (!HeadlessPresentedFrame(&pixels, &w, &h, &pitch) ||
             !WritePng(png.path.c_str(), pixels, w, h, pitch)) {
             std::fprintf(stderr, "tolvarn_headless: cannot write the frame of pass %d to %s\n",
                          pass, png.path.c_str());
             g_png_failed = true;
         }
+    }
+    for (int n : g_script.checksums) {
+        if (n != pass) continue;
+        // Nothing presented yet reads as the digest of an empty frame.
+        if (!HeadlessPresentedFrame(&pixels, &w, &h, &pitch)) {
+            pixels = nullptr;
+            w = h = pitch = 0;
+        }
+        std::printf("frame-checksum %d %016llx\n", pass,
+                    static_cast<unsigned long long>(frame_digest(pixels, w, h, pitch)));
     }
     if (pass >= g_script.frames) return false;
     apply_input(pass + 1);

@@ -178,6 +178,11 @@ bool parse_arguments(int argc, char** argv, RunScript& script, std::string& erro
                 error = "--config takes configuration value numbers separated by commas";
                 return false;
             }
+        } else if (opt == "--checksum") {
+            if (!value(v) || !parse_list(v, script.checksums)) {
+                error = "--checksum takes pass numbers separated by commas";
+                return false;
+            }
         } else {
             error = "unknown option " + opt;
             return false;

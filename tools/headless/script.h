@@ -26,6 +26,7 @@ struct RunScript {
     std::vector<int> answers;       ///< MessageBoxAnswer values
     std::vector<int> sys;           ///< system properties to print
     std::vector<int> config;        ///< configuration values to print
+    std::vector<int> checksums;  ///< passes whose frame digest is printed
     bool hash = false;
     bool uses_pad = false;
 };
