@@ -190,124 +190,183 @@ void loop_frame(const Pen& p, int loop, int frame) {
     outline(p, shade(c, 0.35f));
 }
 
+// Bursts: three kinds of 8 frames each, small and tall.
+void small_bursts(int n, const Pen& p) { burst(p, n / 8, n % 8, false); }
+void large_bursts(int n, const Pen& p) { burst(p, n / 8, n % 8, true); }
+
+// Falling streak along +x, the head bright, the tail fading (drawn
+// additively).
+void streak(int, const Pen& p) {
+    const float cy = p.h / 2.0f;
+    for (int x = 2; x < p.w - 2; ++x) {
+        const float t = float(x - 2) / float(p.w - 5);
+        const int c = int(40 + 200 * t * t);
+        p.put(x, int(cy), rgb(c * 3 / 4, c * 7 / 8, c));
+        p.put(x, int(cy) - 1, rgb(c / 3, c / 3, c / 2));
+    }
+}
+
+void dust_puff(int f, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    for (int i = 0; i < 3; ++i)
+        disc(p, cx - 8 + i * 8 + (i - 1) * f, cy + 1 - f * 0.5f, 3 + f * 0.8f - (i == 1 ? 0 : 1),
+             3 + f * 0.5f, f < 3 ? 0xe8e0d0 : 0xb0a898);
+    outline(p, 0x8a8070);
+}
+
+void twinkle(int f, const Pen& p) {  // 7 x 7
+    int r = f < 4 ? f : 7 - f;
+    line(p, 3, 3 - r, 3, 3 + r, 1, 0xffffff);
+    line(p, 3 - r, 3, 3 + r, 3, 1, 0xffffff);
+    p.put(3, 3, 0xfff0a0);
+}
+
+void shot(int kind, const Pen& p) {  // pointing along +x
+    static const uint32_t kShot[4] = {0xffe060, 0x60e0ff, 0xff6080, 0xa0ff60};
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    uint32_t c = kShot[kind];
+    disc(p, cx - 2, cy, 6, 3, shade(c, 0.7f));
+    disc(p, cx + 1, cy, 4, 4, c);
+    disc(p, cx + 2, cy - 1, 1.5f, 1.5f, 0xffffff);
+}
+
+void caught_mark(int, const Pen& p) {  // over a trapped leaf person
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    disc(p, cx, cy - 2, 9, 9, 0xffffff);
+    triangle(p, cx - 3, cy + 5, cx + 3, cy + 5, cx - 4, cy + 11, 0xffffff);
+    rect(p, int(cx - 1), int(cy - 8), 3, 8, 0xe03030);
+    rect(p, int(cx - 1), int(cy + 2), 3, 3, 0xe03030);
+    outline(p);
+}
+
+void cell_cursor(int f, const Pen& p) {  // four pulsing frames
+    int in = f < 3 ? f : 1;
+    for (int k = 0; k < 4; ++k) {
+        int x = k % 2 ? p.w - 1 - in : in, y = k / 2 ? p.h - 1 - in : in;
+        int sx = k % 2 ? -1 : 1, sy = k / 2 ? -1 : 1;
+        for (int i = 0; i < 8; ++i) {
+            p.put(x + sx * i, y, 0xffffff);
+            p.put(x, y + sy * i, 0xffffff);
+            p.put(x + sx * i, y + sy, 0xffe040);
+            p.put(x + sx, y + sy * i, 0xffe040);
+        }
+    }
+}
+
+// A hole: open, half dug, then the first cracks.
+void open_hole(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    disc(p, cx, cy + 1, 12, 10, 0x3a2418);
+    disc(p, cx, cy + 3, 10, 7, 0x120808);
+    ring(p, cx, cy + 1, 13, 12, 0x8a6a40);
+}
+
+void half_dug_hole(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    disc(p, cx, cy + 1, 8, 6, 0x4a3020);
+    disc(p, cx, cy + 2, 5, 3, 0x201010);
+}
+
+void cracks(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    line(p, cx - 8, cy - 4, cx, cy, 1, 0x3a2418);
+    line(p, cx, cy, cx + 7, cy - 5, 1, 0x3a2418);
+    line(p, cx, cy, cx + 2, cy + 8, 1, 0x3a2418);
+    line(p, cx - 5, cy + 5, cx - 1, cy + 2, 1, 0x3a2418);
+}
+
+void items(int type, const Pen& p) { item(p, type); }
+
+void item_icon(int type, const Pen& p) {  // the item on a pedestal
+    Pen top = p;
+    top.h = p.h - 8;
+    item(top, type);
+    plate(p, 3, p.h - 9, p.w - 6, 8, 0x5a5aa0);
+}
+
+// Looping effects: groups of four frames.
+void loop_frames(int n, const Pen& p) { loop_frame(p, n / 4, n % 4); }
+
+void hit_popup(int, const Pen& p) {  // a starburst ring
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    for (int i = 0; i < 12; ++i) {
+        float a = i * kPi / 6;
+        triangle(p, cx + std::cos(a - 0.2f) * 14, cy + std::sin(a - 0.2f) * 14, cx + std::cos(a + 0.2f) * 14,
+                 cy + std::sin(a + 0.2f) * 14, cx + std::cos(a) * 30, cy + std::sin(a) * 30, 0xffe040);
+    }
+    ring(p, cx, cy, 16, 11, 0xfff8c0);
+    outline(p, 0xa04010);
+}
+
+void invincibility_sweep(int, const Pen& p) {  // a soft band of light, drawn white to be tinted
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            float across = 1 - std::fabs(y + 0.5f - cy) / cy, along = 1 - std::fabs(x + 0.5f - cx) / cx;
+            if (across * std::min(1.0f, along * 3) > bayer(x, y) * 0.9f + 0.05f) p.put(x, y, 0xffffff);
+        }
+}
+
+void floor_glow(int, const Pen& p) {  // under the final boss
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / cx;
+            if (1 - d > bayer(x, y) * 0.8f) p.put(x, y, mix(0x6040c0, 0xe0c0ff, 1 - d));
+        }
+}
+
+void spark(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    line(p, cx, 2, cx, p.h - 3.0f, 1, 0xffffff);
+    line(p, 2, cy, p.w - 3.0f, cy, 1, 0xffffff);
+    disc(p, cx, cy, 3, 3, 0xfff0a0);
+}
+
+void alert_mark(int, const Pen& p) {
+    const float cx = p.w / 2.0f;
+    triangle(p, cx, 2, cx - 13, p.h - 4.0f, cx + 13, p.h - 4.0f, 0xf8d040);
+    rect(p, int(cx - 1), 10, 3, 9, kInk);
+    rect(p, int(cx - 1), 21, 3, 3, kInk);
+    outline(p);
+}
+
+void cloud(int, const Pen& p) {  // drawn light to be tinted
+    const float bumps[6][3] = {{0.18f, 0.62f, 0.2f},  {0.35f, 0.45f, 0.28f}, {0.55f, 0.4f, 0.3f},
+                               {0.74f, 0.52f, 0.24f}, {0.88f, 0.66f, 0.14f}, {0.5f, 0.7f, 0.3f}};
+    for (const auto& b : bumps)
+        disc(p, p.w * b[0], p.h * b[1], p.w * b[2] * 0.75f, p.h * b[2] * 1.1f, 0xf0f0ff);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (p.get(x, y) != kKey && y > p.h * 0.6f && bayer(x, y) < (y - p.h * 0.6f) / (p.h * 0.4f) + 0.2f)
+                p.put(x, y, 0xc0c4e0);
+}
+
+constexpr Family kFamilies[] = {
+    {896, 24, small_bursts},
+    {928, 24, large_bursts},
+    {961, 1, streak},
+    {962, 4, dust_puff},
+    {1188, 8, twinkle},
+    {1280, 4, shot},
+    {1284, 1, caught_mark},
+    {1285, 4, cell_cursor},
+    {1289, 1, open_hole},
+    {1290, 1, half_dug_hole},
+    {1291, 1, cracks},
+    {1408, 32, items},
+    {1440, 32, item_icon},
+    {sheet_tables::kLoopEffects.first, grid_cells(sheet_tables::kLoopEffects), loop_frames},
+    {190, 1, hit_popup},
+    {207, 1, invincibility_sweep},
+    {176, 1, floor_glow},
+    {191, 1, spark},
+    {197, 1, alert_mark},
+    {198, 1, cloud},
+};
+
 }  // namespace
 
-bool draw_effects(int id, const Pen& p) {
-    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
-    if (id >= 896 && id <= 919) {
-        int n = id - 896;
-        burst(p, n / 8, n % 8, false);
-    } else if (id >= 928 && id <= 951) {
-        int n = id - 928;
-        burst(p, n / 8, n % 8, true);
-    } else if (id == 961) {  // falling streak along +x, the head bright, the tail fading (drawn additively)
-        for (int x = 2; x < p.w - 2; ++x) {
-            const float t = float(x - 2) / float(p.w - 5);
-            const int c = int(40 + 200 * t * t);
-            p.put(x, int(cy), rgb(c * 3 / 4, c * 7 / 8, c));
-            p.put(x, int(cy) - 1, rgb(c / 3, c / 3, c / 2));
-        }
-    } else if (id >= 962 && id <= 965) {  // dust puff
-        int f = id - 962;
-        for (int i = 0; i < 3; ++i)
-            disc(p, cx - 8 + i * 8 + (i - 1) * f, cy + 1 - f * 0.5f, 3 + f * 0.8f - (i == 1 ? 0 : 1), 3 + f * 0.5f,
-                 f < 3 ? 0xe8e0d0 : 0xb0a898);
-        outline(p, 0x8a8070);
-    } else if (id >= 1188 && id <= 1195) {  // twinkle, 7 x 7
-        int f = id - 1188, r = f < 4 ? f : 7 - f;
-        line(p, 3, 3 - r, 3, 3 + r, 1, 0xffffff);
-        line(p, 3 - r, 3, 3 + r, 3, 1, 0xffffff);
-        p.put(3, 3, 0xfff0a0);
-    } else if (id >= 1280 && id <= 1283) {  // shots, pointing along +x
-        static const uint32_t kShot[4] = {0xffe060, 0x60e0ff, 0xff6080, 0xa0ff60};
-        uint32_t c = kShot[id - 1280];
-        disc(p, cx - 2, cy, 6, 3, shade(c, 0.7f));
-        disc(p, cx + 1, cy, 4, 4, c);
-        disc(p, cx + 2, cy - 1, 1.5f, 1.5f, 0xffffff);
-    } else if (id == 1284) {  // "caught" mark over a trapped leaf person
-        disc(p, cx, cy - 2, 9, 9, 0xffffff);
-        triangle(p, cx - 3, cy + 5, cx + 3, cy + 5, cx - 4, cy + 11, 0xffffff);
-        rect(p, int(cx - 1), int(cy - 8), 3, 8, 0xe03030);
-        rect(p, int(cx - 1), int(cy + 2), 3, 3, 0xe03030);
-        outline(p);
-    } else if (id >= 1285 && id <= 1288) {  // cell cursor, four pulsing frames
-        int f = id - 1285, in = f < 3 ? f : 1;
-        for (int k = 0; k < 4; ++k) {
-            int x = k % 2 ? p.w - 1 - in : in, y = k / 2 ? p.h - 1 - in : in;
-            int sx = k % 2 ? -1 : 1, sy = k / 2 ? -1 : 1;
-            for (int i = 0; i < 8; ++i) {
-                p.put(x + sx * i, y, 0xffffff);
-                p.put(x, y + sy * i, 0xffffff);
-                p.put(x + sx * i, y + sy, 0xffe040);
-                p.put(x + sx, y + sy * i, 0xffe040);
-            }
-        }
-    } else if (id >= 1289 && id <= 1291) {  // hole, half-dug, first cracks
-        int stage = 1291 - id;  // 2 = open hole
-        if (stage == 2) {
-            disc(p, cx, cy + 1, 12, 10, 0x3a2418);
-            disc(p, cx, cy + 3, 10, 7, 0x120808);
-            ring(p, cx, cy + 1, 13, 12, 0x8a6a40);
-        } else if (stage == 1) {
-            disc(p, cx, cy + 1, 8, 6, 0x4a3020);
-            disc(p, cx, cy + 2, 5, 3, 0x201010);
-        } else {
-            line(p, cx - 8, cy - 4, cx, cy, 1, 0x3a2418);
-            line(p, cx, cy, cx + 7, cy - 5, 1, 0x3a2418);
-            line(p, cx, cy, cx + 2, cy + 8, 1, 0x3a2418);
-            line(p, cx - 5, cy + 5, cx - 1, cy + 2, 1, 0x3a2418);
-        }
-    } else if (id >= 1408 && id <= 1439) {
-        item(p, id - 1408);
-    } else if (id >= 1440 && id <= 1471) {  // item icons: the item on a pedestal
-        Pen top = p;
-        top.h = p.h - 8;
-        item(top, id - 1440);
-        plate(p, 3, p.h - 9, p.w - 6, 8, 0x5a5aa0);
-    } else if (id >= 1536 && id <= 1663) {
-        int n = id - 1536;
-        loop_frame(p, n / 4, n % 4);
-    } else if (id == 190) {  // hit popup: a starburst ring
-        for (int i = 0; i < 12; ++i) {
-            float a = i * kPi / 6;
-            triangle(p, cx + std::cos(a - 0.2f) * 14, cy + std::sin(a - 0.2f) * 14, cx + std::cos(a + 0.2f) * 14,
-                     cy + std::sin(a + 0.2f) * 14, cx + std::cos(a) * 30, cy + std::sin(a) * 30, 0xffe040);
-        }
-        ring(p, cx, cy, 16, 11, 0xfff8c0);
-        outline(p, 0xa04010);
-    } else if (id == 207) {  // invincibility sweep: a soft band of light, drawn white to be tinted
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x) {
-                float across = 1 - std::fabs(y + 0.5f - cy) / cy, along = 1 - std::fabs(x + 0.5f - cx) / cx;
-                if (across * std::min(1.0f, along * 3) > bayer(x, y) * 0.9f + 0.05f) p.put(x, y, 0xffffff);
-            }
-    } else if (id == 176) {  // floor glow under the final boss
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x) {
-                float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / cx;
-                if (1 - d > bayer(x, y) * 0.8f) p.put(x, y, mix(0x6040c0, 0xe0c0ff, 1 - d));
-            }
-    } else if (id == 191) {  // spark
-        line(p, cx, 2, cx, p.h - 3.0f, 1, 0xffffff);
-        line(p, 2, cy, p.w - 3.0f, cy, 1, 0xffffff);
-        disc(p, cx, cy, 3, 3, 0xfff0a0);
-    } else if (id == 197) {  // alert mark
-        triangle(p, cx, 2, cx - 13, p.h - 4.0f, cx + 13, p.h - 4.0f, 0xf8d040);
-        rect(p, int(cx - 1), 10, 3, 9, kInk);
-        rect(p, int(cx - 1), 21, 3, 3, kInk);
-        outline(p);
-    } else if (id == 198) {  // cloud, drawn light to be tinted
-        const float bumps[6][3] = {{0.18f, 0.62f, 0.2f}, {0.35f, 0.45f, 0.28f}, {0.55f, 0.4f, 0.3f},
-                                   {0.74f, 0.52f, 0.24f}, {0.88f, 0.66f, 0.14f}, {0.5f, 0.7f, 0.3f}};
-        for (const auto& b : bumps) disc(p, p.w * b[0], p.h * b[1], p.w * b[2] * 0.75f, p.h * b[2] * 1.1f, 0xf0f0ff);
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x)
-                if (p.get(x, y) != kKey && y > p.h * 0.6f && bayer(x, y) < (y - p.h * 0.6f) / (p.h * 0.4f) + 0.2f)
-                    p.put(x, y, 0xc0c4e0);
-    } else {
-        return false;
-    }
-    return true;
-}
+const std::span<const Family> kEffectFamilies(kFamilies);
 
 }  // namespace pictures

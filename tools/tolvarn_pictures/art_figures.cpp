@@ -166,83 +166,147 @@ void flame(const Pen& p, float cx, float cy, int frame, uint32_t outer, uint32_t
     triangle(p, cx - 3, cy + 4, cx + 3, cy + 4, cx + lean * 0.5f, cy - 3, inner);
 }
 
-// Heads of leaf people and the crowns and hats they wear.
-void head(const Pen& p, int id) {
-    const float cx = p.w / 2.0f, cy = p.h / 2.0f + 3;
-    if (id >= 2192 && id <= 2195) {  // sprout head, swaying
-        float s = std::sin((id - 2192) * kPi / 2) * 3;
-        line(p, cx, cy - 8, cx + s, cy - 13, 2, pal::kLeafDark);
-        triangle(p, cx + s, cy - 13, cx + s - 8, cy - 15, cx + s - 3, cy - 10, pal::kLeafLight);
-        triangle(p, cx + s, cy - 13, cx + s + 8, cy - 16, cx + s + 3, cy - 10, pal::kLeaf);
-        shaded(p, cx, cy, 9, 8, kFaceRamp);
-        face(p, cx, cy - 1, 3.5f);
-    } else if (id == 2196) {  // seed helmet
-        shaded(p, cx, cy, 9, 8, kFaceRamp);
-        shaded(p, cx, cy - 4, 10, 7, ramp(0x8a5a30));
-        face(p, cx, cy + 1, 3.5f);
-    } else if (id == 2197) {  // spirit head
-        shaded(p, cx, cy, 10, 10, ramp(0xa8e8ff));
-        disc(p, cx - 4, cy - 1, 2, 3, 0x204080);
-        disc(p, cx + 4, cy - 1, 2, 3, 0x204080);
-    } else if (id == 2198 || id == 2199 || id == 2208 || id == 2209 || id == 2211) {
-        shaded(p, cx, cy + 2, 9, 8, kFaceRamp);
-        face(p, cx, cy + 1, 3.5f);
-        if (id == 2198) {  // top hat
-            rect(p, int(cx - 11), int(cy - 6), 22, 3, 0x282838);
-            rect(p, int(cx - 7), int(cy - 16), 14, 11, 0x383850);
-            rect(p, int(cx - 7), int(cy - 9), 14, 2, 0xd04040);
-        } else if (id == 2199) {  // crown
-            rect(p, int(cx - 8), int(cy - 9), 16, 5, pal::kGold);
-            for (int i = 0; i < 3; ++i)
-                triangle(p, cx - 8 + i * 6, cy - 9, cx - 2 + i * 6, cy - 9, cx - 5 + i * 6 + 1, cy - 15, pal::kGold);
-            disc(p, cx, cy - 7, 1.5f, 1.5f, 0xe03060);
-        } else if (id == 2208) {  // straw hat
-            disc(p, cx, cy - 5, 14, 4, 0xe8c060);
-            disc(p, cx, cy - 8, 7, 5, 0xf0d070);
-            rect(p, int(cx - 7), int(cy - 7), 14, 2, 0xc04040);
-        } else if (id == 2209) {  // horned helm
-            shaded(p, cx, cy - 4, 10, 6, ramp(0x909ab0));
-            triangle(p, cx - 9, cy - 6, cx - 5, cy - 7, cx - 13, cy - 15, 0xf0e8d0);
-            triangle(p, cx + 9, cy - 6, cx + 5, cy - 7, cx + 13, cy - 15, 0xf0e8d0);
-        } else {  // tall wizard hat
-            triangle(p, cx - 9, cy - 5, cx + 9, cy - 5, cx + 3, cy - 17, 0x4a3aa0);
-            disc(p, cx, cy - 5, 12, 3, 0x3a2a80);
-            disc(p, cx + 1, cy - 11, 1.5f, 1.5f, pal::kGold);
-        }
-    } else if (id >= 2200 && id <= 2203) {  // floating flame above a pumpkin
-        flame(p, cx, cy, id - 2200, 0xff8020, 0xfff080);
-    } else if (id >= 2204 && id <= 2207) {  // spinning star face
-        float a = (id - 2204) * kPi / 10;
-        for (int i = 0; i < 5; ++i) {
-            float t = a + i * 2 * kPi / 5 - kPi / 2;
-            triangle(p, cx + std::cos(t) * 13, cy + std::sin(t) * 13, cx + std::cos(t + 0.6f) * 6,
-                     cy + std::sin(t + 0.6f) * 6, cx + std::cos(t - 0.6f) * 6, cy + std::sin(t - 0.6f) * 6,
-                     0xf8d040);
-        }
-        shaded(p, cx, cy, 7, 7, ramp(0xf8d040));
-        face(p, cx, cy - 2, 2.5f);
-    } else if (id == 2210) {  // propeller
-        line(p, cx, cy + 2, cx, cy + 10, 2, 0x606070);
-        disc(p, cx - 7, cy, 7, 2.5f, 0xd04040);
-        disc(p, cx + 7, cy, 7, 2.5f, 0x4060d0);
-        disc(p, cx, cy, 2.5f, 2.5f, pal::kGold);
-    } else if (id == 2212 || id == 2213) {  // big heads with ears
-        uint32_t c = id == 2212 ? 0xe8d8a0 : 0xb0e0a0;
-        shaded(p, cx - 11, cy - 4, 4, 6, ramp(c));
-        shaded(p, cx + 11, cy - 4, 4, 6, ramp(c));
-        shaded(p, cx, cy, 12, 11, ramp(c));
-        face(p, cx, cy - 1, 5);
-    } else if (id == 2214) {  // mask
-        shaded(p, cx, cy, 11, 12, ramp(0xf0f0f0));
-        disc(p, cx - 4, cy - 2, 2.5f, 3.5f, kInk);
-        disc(p, cx + 4, cy - 2, 2.5f, 3.5f, kInk);
-        line(p, cx - 5, cy + 6, cx + 5, cy + 6, 1, 0xc03030);
-    } else {  // 2215 golden dome crown
-        shaded(p, cx, cy + 2, 13, 9, ramp(pal::kGold));
-        rect(p, int(cx - 13), int(cy + 4), 26, 3, 0xa07020);
-        for (int i = -2; i <= 2; ++i) disc(p, cx + i * 5, cy - 6 + std::abs(i), 2, 2, pal::kGold);
-        shaded(p, cx, cy, 3.5f, 3.5f, ramp(0xe03060));
+// Heads of leaf people and the crowns and hats they wear, centred a little
+// low in their cell.
+struct HeadCentre {
+    float cx, cy;
+    explicit HeadCentre(const Pen& p) : cx(p.w / 2.0f), cy(p.h / 2.0f + 3) {}
+};
+
+void sprout_head(int frame, const Pen& p) {  // swaying
+    const HeadCentre c(p);
+    float s = std::sin(frame * kPi / 2) * 3;
+    line(p, c.cx, c.cy - 8, c.cx + s, c.cy - 13, 2, pal::kLeafDark);
+    triangle(p, c.cx + s, c.cy - 13, c.cx + s - 8, c.cy - 15, c.cx + s - 3, c.cy - 10, pal::kLeafLight);
+    triangle(p, c.cx + s, c.cy - 13, c.cx + s + 8, c.cy - 16, c.cx + s + 3, c.cy - 10, pal::kLeaf);
+    shaded(p, c.cx, c.cy, 9, 8, kFaceRamp);
+    face(p, c.cx, c.cy - 1, 3.5f);
+    outline(p);
+}
+
+void seed_helmet(int, const Pen& p) {
+    const HeadCentre c(p);
+    shaded(p, c.cx, c.cy, 9, 8, kFaceRamp);
+    shaded(p, c.cx, c.cy - 4, 10, 7, ramp(0x8a5a30));
+    face(p, c.cx, c.cy + 1, 3.5f);
+    outline(p);
+}
+
+void spirit_head(int, const Pen& p) {
+    const HeadCentre c(p);
+    shaded(p, c.cx, c.cy, 10, 10, ramp(0xa8e8ff));
+    disc(p, c.cx - 4, c.cy - 1, 2, 3, 0x204080);
+    disc(p, c.cx + 4, c.cy - 1, 2, 3, 0x204080);
+    outline(p);
+}
+
+// A plain face under a hat: the face, then the hat drawn over it.
+void bare_head(const Pen& p, const HeadCentre& c) {
+    shaded(p, c.cx, c.cy + 2, 9, 8, kFaceRamp);
+    face(p, c.cx, c.cy + 1, 3.5f);
+}
+
+void top_hat(int, const Pen& p) {
+    const HeadCentre c(p);
+    bare_head(p, c);
+    rect(p, int(c.cx - 11), int(c.cy - 6), 22, 3, 0x282838);
+    rect(p, int(c.cx - 7), int(c.cy - 16), 14, 11, 0x383850);
+    rect(p, int(c.cx - 7), int(c.cy - 9), 14, 2, 0xd04040);
+    outline(p);
+}
+
+void crown(int, const Pen& p) {
+    const HeadCentre c(p);
+    bare_head(p, c);
+    rect(p, int(c.cx - 8), int(c.cy - 9), 16, 5, pal::kGold);
+    for (int i = 0; i < 3; ++i)
+        triangle(p, c.cx - 8 + i * 6, c.cy - 9, c.cx - 2 + i * 6, c.cy - 9, c.cx - 5 + i * 6 + 1, c.cy - 15,
+                 pal::kGold);
+    disc(p, c.cx, c.cy - 7, 1.5f, 1.5f, 0xe03060);
+    outline(p);
+}
+
+void straw_hat(int, const Pen& p) {
+    const HeadCentre c(p);
+    bare_head(p, c);
+    disc(p, c.cx, c.cy - 5, 14, 4, 0xe8c060);
+    disc(p, c.cx, c.cy - 8, 7, 5, 0xf0d070);
+    rect(p, int(c.cx - 7), int(c.cy - 7), 14, 2, 0xc04040);
+    outline(p);
+}
+
+void horned_helm(int, const Pen& p) {
+    const HeadCentre c(p);
+    bare_head(p, c);
+    shaded(p, c.cx, c.cy - 4, 10, 6, ramp(0x909ab0));
+    triangle(p, c.cx - 9, c.cy - 6, c.cx - 5, c.cy - 7, c.cx - 13, c.cy - 15, 0xf0e8d0);
+    triangle(p, c.cx + 9, c.cy - 6, c.cx + 5, c.cy - 7, c.cx + 13, c.cy - 15, 0xf0e8d0);
+    outline(p);
+}
+
+void wizard_hat(int, const Pen& p) {  // tall
+    const HeadCentre c(p);
+    bare_head(p, c);
+    triangle(p, c.cx - 9, c.cy - 5, c.cx + 9, c.cy - 5, c.cx + 3, c.cy - 17, 0x4a3aa0);
+    disc(p, c.cx, c.cy - 5, 12, 3, 0x3a2a80);
+    disc(p, c.cx + 1, c.cy - 11, 1.5f, 1.5f, pal::kGold);
+    outline(p);
+}
+
+void pumpkin_flame(int frame, const Pen& p) {  // floating above a pumpkin
+    const HeadCentre c(p);
+    flame(p, c.cx, c.cy, frame, 0xff8020, 0xfff080);
+    outline(p);
+}
+
+void star_face(int frame, const Pen& p) {  // spinning
+    const HeadCentre c(p);
+    float a = frame * kPi / 10;
+    for (int i = 0; i < 5; ++i) {
+        float t = a + i * 2 * kPi / 5 - kPi / 2;
+        triangle(p, c.cx + std::cos(t) * 13, c.cy + std::sin(t) * 13, c.cx + std::cos(t + 0.6f) * 6,
+                 c.cy + std::sin(t + 0.6f) * 6, c.cx + std::cos(t - 0.6f) * 6, c.cy + std::sin(t - 0.6f) * 6,
+                 0xf8d040);
     }
+    shaded(p, c.cx, c.cy, 7, 7, ramp(0xf8d040));
+    face(p, c.cx, c.cy - 2, 2.5f);
+    outline(p);
+}
+
+void propeller(int, const Pen& p) {
+    const HeadCentre c(p);
+    line(p, c.cx, c.cy + 2, c.cx, c.cy + 10, 2, 0x606070);
+    disc(p, c.cx - 7, c.cy, 7, 2.5f, 0xd04040);
+    disc(p, c.cx + 7, c.cy, 7, 2.5f, 0x4060d0);
+    disc(p, c.cx, c.cy, 2.5f, 2.5f, pal::kGold);
+    outline(p);
+}
+
+void eared_head(int kind, const Pen& p) {  // big heads with ears: pale, green
+    const HeadCentre c(p);
+    uint32_t colour = kind == 0 ? 0xe8d8a0 : 0xb0e0a0;
+    shaded(p, c.cx - 11, c.cy - 4, 4, 6, ramp(colour));
+    shaded(p, c.cx + 11, c.cy - 4, 4, 6, ramp(colour));
+    shaded(p, c.cx, c.cy, 12, 11, ramp(colour));
+    face(p, c.cx, c.cy - 1, 5);
+    outline(p);
+}
+
+void mask(int, const Pen& p) {
+    const HeadCentre c(p);
+    shaded(p, c.cx, c.cy, 11, 12, ramp(0xf0f0f0));
+    disc(p, c.cx - 4, c.cy - 2, 2.5f, 3.5f, kInk);
+    disc(p, c.cx + 4, c.cy - 2, 2.5f, 3.5f, kInk);
+    line(p, c.cx - 5, c.cy + 6, c.cx + 5, c.cy + 6, 1, 0xc03030);
+    outline(p);
+}
+
+void dome_crown(int, const Pen& p) {  // golden
+    const HeadCentre c(p);
+    shaded(p, c.cx, c.cy + 2, 13, 9, ramp(pal::kGold));
+    rect(p, int(c.cx - 13), int(c.cy + 4), 26, 3, 0xa07020);
+    for (int i = -2; i <= 2; ++i) disc(p, c.cx + i * 5, c.cy - 6 + std::abs(i), 2, 2, pal::kGold);
+    shaded(p, c.cx, c.cy, 3.5f, 3.5f, ramp(0xe03060));
     outline(p);
 }
 
@@ -291,235 +355,388 @@ void draw_leaf_person(const Pen& p, float cx, float ground, float size, uint32_t
     triangle(p, cx + 2 * s, ground - 46 * s, cx + 9 * s, ground - 49 * s, cx + 4 * s, ground - 43 * s, pal::kLeaf);
 }
 
-bool draw_figures(int id, const Pen& p) {
-    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
-    if (id >= 1024 && id <= 1119) {  // players 1..3, 8 directions x 4 frames
-        static const uint32_t kCap[3] = {pal::kCap, 0x30b060, 0xe0b020};
-        static const uint32_t kCloth[3] = {pal::kCloth, 0xd07030, 0x8040c0};
-        int n = id - 1024, who = n / 32;
-        player(p, (n % 32) / 4, n % 4, kCloth[who], kCap[who]);
-    } else if (id >= 1120 && id <= 1151) {
-        int n = id - 1120;
-        companion(p, n / 4, n % 4);
-    } else if (id == 1152) {  // ghost, drawn white to be faded
-        disc(p, cx, cy - 4, 10, 11, 0xf0f4ff);
-        for (int i = 0; i < 4; ++i) disc(p, cx - 7.5f + i * 5, cy + 8, 2.6f, 4, 0xf0f4ff);
-        rect(p, int(cx - 10), int(cy - 4), 20, 12, 0xf0f4ff);
-        disc(p, cx - 4, cy - 5, 2, 3, 0x404060);
-        disc(p, cx + 4, cy - 5, 2, 3, 0x404060);
-        disc(p, cx - 3, cy - 19, 1.5f, 1.5f, 0xc8d0e0);
-        triangle(p, cx, cy - 14, cx + 8, cy - 20, cx + 2, cy - 22, 0xd8e0f0);
-        outline(p, 0x8088a8);
-    } else if (id >= 1184 && id <= 1187) {  // companion heads: antenna bobs
-        int f = id - 1184;
-        shaded(p, cx, cy + 3, 12, 10, ramp(0xb090e0));
-        line(p, cx, cy - 6, cx + (f - 1.5f), cy - 12, 1, 0x5a4098);
-        disc(p, cx + (f - 1.5f), cy - 13, 2.5f, 2.5f, f % 2 ? 0xfff080 : 0xffc040);
-        rect(p, int(cx - 6), int(cy + 1), 3, 4, kInk);
-        rect(p, int(cx + 3), int(cy + 1), 3, 4, kInk);
-        outline(p);
-    } else if (id >= 2048 && id <= 2111) {
-        int n = id - 2048;
-        leaf_body(p, n / 16, (n / 4) % 4, n % 4);
-    } else if (id >= 2112 && id <= 2143) {
-        int n = (id - 2112) % 16;
-        leaf_legs(p, n % 8, n >= 8, id >= 2128);
-    } else if (id >= 2192 && id <= 2215) {
-        head(p, id);
-    } else if (id >= 2216 && id <= 2287) {  // pumpkins in 24 facings
-        static const uint32_t kBody[3] = {pal::kPumpkin, 0x70b050, 0x9060c0};
-        int n = id - 2216;
-        float a = (n % 24) * kPi / 12;
-        draw_pumpkin(p, cx, cy + 1, 13, kBody[n / 24], std::cos(a), std::sin(a));
-    } else if (id == 2288 || id == 2292) {  // generator: a hollow stump house
-        bool broken = id == 2292;
-        shaded(p, cx, cy + 12, 26, 10, ramp(0x6a4020));
-        rect(p, int(cx - 24), int(cy - 14), 48, 26, 0x7a4a2a);
-        for (int x = int(cx - 22); x < cx + 22; x += 6) line(p, x, cy - 12, x, cy + 10, 1, 0x5a3418);
-        disc(p, cx, cy - 14, 24, 7, broken ? 0x4a3020 : 0xc89858);
-        ring(p, cx, cy - 14, 14, 12, 0xa07840);
-        disc(p, cx, cy + 6, 7, 9, broken ? 0x2a1a10 : 0x201010);
-        if (broken) {
-            line(p, cx - 20, cy - 10, cx - 6, cy + 8, 2, kInk);
-            line(p, cx + 18, cy - 12, cx + 8, cy + 4, 2, kInk);
-        } else {
-            disc(p, cx, cy + 4, 3, 3, 0xffd040);
-        }
-        outline(p);
-    } else if (id == 2289 || id == 2290) {  // generator top: a leaf bud opening
-        float open = id == 2289 ? 1.0f : 0.5f;
-        for (int i = 0; i < 5; ++i) {
-            float a = -kPi / 2 + (i - 2) * 0.5f * open;
-            triangle(p, cx - 4, cy + 10, cx + 4, cy + 10, cx + std::cos(a) * 26, cy + 10 + std::sin(a) * 26,
-                     i % 2 ? pal::kLeaf : pal::kLeafLight);
-        }
-        shaded(p, cx, cy + 10, 7, 5, ramp(0xf0e060));
-        outline(p);
-    } else if (id == 2291) {  // stump
-        shaded(p, cx, cy + 10, 18, 8, ramp(0x6a4020));
-        rect(p, int(cx - 16), int(cy - 8), 32, 18, 0x7a4a2a);
-        disc(p, cx, cy - 8, 16, 6, 0xd0a060);
-        ring(p, cx, cy - 8, 10, 9, 0xa07840);
-        ring(p, cx, cy - 8, 5, 4, 0xa07840);
-        outline(p);
-    } else if (id == 2293) {  // saucer hull
-        shaded(p, cx, cy + 6, 58, 14, ramp(0x9aa0b8));
-        rect(p, int(cx - 56), int(cy + 6), 112, 2, 0x505a78);
-        shaded(p, cx, cy - 6, 24, 18, ramp(0x80d8ff));
-        for (int i = 0; i < 7; ++i) disc(p, cx - 42 + i * 14, cy + 10, 3, 2.5f, i % 2 ? 0xffe040 : 0xff6060);
-        outline(p);
-    } else if (id == 2294 || id == 2295) {  // beam tip: a glowing cone
-        uint32_t c = id == 2294 ? 0xa0f0ff : 0xfff0a0;
-        for (int y = 0; y < p.h; ++y) {
-            float half = 8 + y * 0.5f;
-            for (int x = 0; x < p.w; ++x)
-                if (std::fabs(x + 0.5f - cx) < half && bayer(x, y) < 1 - y / float(p.h) + 0.2f)
-                    p.put(x, y, mix(0xffffff, c, std::fabs(x + 0.5f - cx) / half));
-        }
-        disc(p, cx, p.h - 8, 8 + p.h * 0.5f, 6, c);
-    } else if (id == 2296) {  // beam link
-        for (int y = int(cy - 4); y < cy + 4; ++y)
-            for (int x = int(cx - 12); x < cx + 12; ++x)
-                if (bayer(x, y) < 0.75f) p.put(x, y, mix(0xffffff, 0x80e0ff, std::fabs(x + 0.5f - cx) / 12));
-    } else if (id >= 2304 && id <= 2321) {
-        static const uint32_t kLock[4] = {0xe04040, 0x4070e0, 0x40c060, 0xe0c040};
-        int n = id - 2304;
-        if (n < 4) {  // closed wooden doors
-            rect(p, 1, 6, p.w - 2, p.h - 8, 0x8a5a30);
-            for (int x = 4; x < p.w - 2; x += 6) line(p, x, 8, x, p.h - 4, 1, 0x6a4020);
-            rect(p, 1, 6, p.w - 2, 3, 0x5a3418);
-            disc(p, cx, cy + 6, 4, 4, kLock[n]);
-            rect(p, int(cx - 1), int(cy + 6), 2, 4, kInk);
-        } else if (n < 8) {  // closed iron gates
-            rect(p, 1, 4, p.w - 2, 4, 0x707890);
-            for (int x = 3; x < p.w - 2; x += 5) rect(p, x, 6, 2, p.h - 8, 0x9098b0);
-            disc(p, cx, 6, 4, 4, kLock[n - 4]);
-        } else if (n < 12) {  // open wooden doors: flat on the floor
-            rect(p, 2, p.h - 22, p.w - 4, 18, 0x6a4020);
-            rect(p, 4, p.h - 20, p.w - 8, 14, 0x8a5a30);
-            disc(p, cx, p.h - 13, 3, 3, kLock[n - 8]);
-        } else if (n < 16) {  // open gates: bars sunk in their slot
-            rect(p, 1, p.h - 12, p.w - 2, 8, 0x303848);
-            for (int x = 3; x < p.w - 2; x += 5) rect(p, x, p.h - 12, 2, 3, 0x9098b0);
-            disc(p, cx, p.h - 8, 3, 3, kLock[n - 12]);
-        } else if (n == 16) {  // switch pressed flat
-            disc(p, cx, p.h - 12, 12, 6, 0x606878);
-            disc(p, cx, p.h - 13, 8, 4, 0x40c060);
-        } else {  // switch post
-            disc(p, cx, p.h - 10, 12, 6, 0x606878);
-            rect(p, int(cx - 3), 18, 6, p.h - 28, 0x9098b0);
-            shaded(p, cx, 16, 8, 8, ramp(0xe04040));
-        }
-        outline(p);
-    } else if (id == 2322) {  // second generator: a moon crystal
-        disc(p, cx, cy + 10, 11, 4, 0x505870);
-        triangle(p, cx - 8, cy + 10, cx + 8, cy + 10, cx, cy - 13, 0x80a0ff);
-        triangle(p, cx - 2, cy + 10, cx + 8, cy + 10, cx, cy - 13, 0x5070d0);
-        line(p, cx - 3, cy + 4, cx - 1, cy - 6, 1, 0xe0f0ff);
-        outline(p);
-    } else if (id == 2323) {  // lantern balloon
-        shaded(p, cx, cy - 2, 10, 12, ramp(0xf06040));
-        rect(p, int(cx - 4), int(cy + 10), 8, 3, pal::kBark);
-        disc(p, cx, cy - 2, 4, 6, 0xfff080);
-        outline(p);
-    } else if ((id >= 2324 && id <= 2346) || id == 2355) {  // the giant: a bark golem
-        const Ramp bark = ramp(0x8a5a34);
-        if (id <= 2327) {  // torso by facing
-            int f = id - 2324;
-            shaded(p, cx, cy, 24, 22, bark);
-            if (f != 3) {
-                disc(p, cx - 8 + (f == 0) * 6 - (f == 2) * 6, cy - 6, 4, 5, 0xffd040);
-                if (f == 1) disc(p, cx + 8, cy - 6, 4, 5, 0xffd040);
-            }
-            for (int i = 0; i < 5; ++i) triangle(p, cx - 20 + i * 10, cy - 18, cx - 14 + i * 10, cy - 18,
-                                                 cx - 17 + i * 10, cy - 28, pal::kLeaf);
-        } else if (id == 2328) {  // hopper: a big leaf frog
-            shaded(p, cx, cy + 6, 22, 16, ramp(pal::kLeaf));
-            shaded(p, cx - 10, cy - 10, 7, 7, ramp(pal::kLeafLight));
-            shaded(p, cx + 10, cy - 10, 7, 7, ramp(pal::kLeafLight));
-            disc(p, cx - 10, cy - 10, 3, 3, kInk);
-            disc(p, cx + 10, cy - 10, 3, 3, kInk);
-            line(p, cx - 10, cy + 8, cx + 10, cy + 8, 2, 0x803030);
-        } else if (id <= 2336) {  // legs stepping
-            int k = id - 2329;
-            float lift = (k % 4) * 3.0f;
-            rect(p, int(cx - 8), int(cy - 24), 16, int(36 - lift), bark.mid);
-            rect(p, int(cx - 8), int(cy - 24), 4, int(36 - lift), bark.dark);
-            shaded(p, cx + 2, cy + 16 - lift, 13, 8, bark);
-        } else if (id <= 2340) {  // arms
-            int k = id - 2337;
-            float a = -0.6f + k * 0.4f;
-            line(p, cx - 16 * std::cos(a), cy - 16 * std::sin(a), cx + 16 * std::cos(a), cy + 16 * std::sin(a), 12,
-                 bark.mid);
-            shaded(p, cx + 18 * std::cos(a), cy + 18 * std::sin(a), 8, 8, bark);
-        } else if (id <= 2346) {  // hurt head: eyes flashing
-            int k = id - 2341;
-            shaded(p, cx, cy, 20, 18, bark);
-            uint32_t eye = k % 2 ? 0xff4040 : 0xffffff;
-            disc(p, cx - 8, cy - 2, 4, 5, eye);
-            disc(p, cx + 8, cy - 2, 4, 5, eye);
-            line(p, cx - 8, cy + 10, cx + 8, cy + 10 - k % 3 * 2, 2, kInk);
-        } else {  // 2355: the whole giant standing, 96 x 128
-            const float k = p.w / 64.0f, top = p.h - 60 * k;
-            rect(p, int(cx - 14 * k), int(top + 40 * k), int(8 * k), int(18 * k), bark.mid);
-            rect(p, int(cx + 6 * k), int(top + 40 * k), int(8 * k), int(18 * k), bark.mid);
-            line(p, cx - 18 * k, top + 20 * k, cx - 26 * k, top + 38 * k, 7 * k, bark.dark);
-            line(p, cx + 18 * k, top + 20 * k, cx + 26 * k, top + 38 * k, 7 * k, bark.dark);
-            shaded(p, cx, top + 26 * k, 18 * k, 18 * k, bark);
-            shaded(p, cx, top + 4 * k, 12 * k, 10 * k, bark);
-            disc(p, cx - 5 * k, top + 3 * k, 2.5f * k, 3 * k, 0xffd040);
-            disc(p, cx + 5 * k, top + 3 * k, 2.5f * k, 3 * k, 0xffd040);
-            for (int i = 0; i < 3; ++i)
-                triangle(p, cx - 12 * k + i * 8 * k, top - 4 * k, cx - 6 * k + i * 8 * k, top - 4 * k,
-                         cx - 9 * k + i * 8 * k, top - 12 * k, pal::kLeaf);
-        }
-        outline(p);
-    } else if (id >= 2347 && id <= 2354) {  // the final boss: the pumpkin king
-        const Ramp dark = ramp(0x6a3aa0);
-        switch (id) {
-            case 2347:  // upper body: a great pumpkin chest
-                draw_pumpkin(p, cx, cy, 40, 0xd86a18, 0, 1);
-                break;
-            case 2348:  // lower body: a cloak
-                triangle(p, cx - 40, cy + 40, cx + 40, cy + 40, cx, cy - 40, dark.mid);
-                triangle(p, cx - 40, cy + 40, cx, cy + 40, cx, cy - 40, dark.dark);
-                rect(p, int(cx - 40), int(cy + 34), 80, 6, pal::kGold);
-                break;
-            case 2349:  // claw
-                for (int i = -1; i <= 1; ++i)
-                    triangle(p, cx - 10 + i * 12, cy, cx + 2 + i * 12, cy, cx - 4 + i * 18, cy + 36, 0xf0e8d0);
-                shaded(p, cx, cy - 6, 22, 14, dark);
-                break;
-            case 2350:  // leg
-                rect(p, int(cx - 10), 6, 20, p.h - 12, dark.mid);
-                rect(p, int(cx - 10), 6, 5, p.h - 12, dark.dark);
-                shaded(p, cx, cy, 13, 12, ramp(0xd86a18));
-                break;
-            case 2351:  // shoulder
-                shaded(p, cx, cy, 30, 24, ramp(0xd86a18));
-                for (int i = -1; i <= 1; ++i)
-                    triangle(p, cx - 6 + i * 18, cy - 18, cx + 6 + i * 18, cy - 18, cx + i * 20, cy - 40, 0xf0e8d0);
-                break;
-            case 2352:  // arm segment
-                shaded(p, cx, cy, 16, 16, dark);
-                ring(p, cx, cy, 16, 13, pal::kGold);
-                break;
-            case 2353:  // foot
-                shaded(p, cx, cy + 14, 36, 18, dark);
-                for (int i = -1; i <= 1; ++i) disc(p, cx + i * 22, cy + 28, 7, 5, 0xf0e8d0);
-                break;
-            default:  // 2354 eye
-                shaded(p, cx, cy, 22, 18, ramp(0xfff0a0));
-                disc(p, cx, cy, 10, 14, 0xc02020);
-                disc(p, cx, cy, 3, 9, kInk);
-                disc(p, cx - 6, cy - 6, 3, 3, 0xffffff);
-                break;
-        }
-        outline(p);
-    } else {
-        return false;
-    }
-    return true;
+namespace {
+
+// Players 1..3: 8 directions x 4 frames each, in the caps and clothes of
+// their colours.
+void players(int n, const Pen& p) {
+    static const uint32_t kCap[3] = {pal::kCap, 0x30b060, 0xe0b020};
+    static const uint32_t kCloth[3] = {pal::kCloth, 0xd07030, 0x8040c0};
+    int who = n / 32;
+    player(p, (n % 32) / 4, n % 4, kCloth[who], kCap[who]);
 }
+
+void companions(int n, const Pen& p) { companion(p, n / 4, n % 4); }
+
+void ghost(int, const Pen& p) {  // drawn white to be faded
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    disc(p, cx, cy - 4, 10, 11, 0xf0f4ff);
+    for (int i = 0; i < 4; ++i) disc(p, cx - 7.5f + i * 5, cy + 8, 2.6f, 4, 0xf0f4ff);
+    rect(p, int(cx - 10), int(cy - 4), 20, 12, 0xf0f4ff);
+    disc(p, cx - 4, cy - 5, 2, 3, 0x404060);
+    disc(p, cx + 4, cy - 5, 2, 3, 0x404060);
+    disc(p, cx - 3, cy - 19, 1.5f, 1.5f, 0xc8d0e0);
+    triangle(p, cx, cy - 14, cx + 8, cy - 20, cx + 2, cy - 22, 0xd8e0f0);
+    outline(p, 0x8088a8);
+}
+
+void companion_head(int f, const Pen& p) {  // the antenna bobs
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy + 3, 12, 10, ramp(0xb090e0));
+    line(p, cx, cy - 6, cx + (f - 1.5f), cy - 12, 1, 0x5a4098);
+    disc(p, cx + (f - 1.5f), cy - 13, 2.5f, 2.5f, f % 2 ? 0xfff080 : 0xffc040);
+    rect(p, int(cx - 6), int(cy + 1), 3, 4, kInk);
+    rect(p, int(cx + 3), int(cy + 1), 3, 4, kInk);
+    outline(p);
+}
+
+void leaf_bodies(int n, const Pen& p) { leaf_body(p, n / 16, (n / 4) % 4, n % 4); }
+
+// Legs, then feet: 8 side steps and 8 front steps of each.
+void leaf_legs_and_feet(int n, const Pen& p) { leaf_legs(p, n % 16 % 8, n % 16 >= 8, n >= 16); }
+
+void pumpkins(int n, const Pen& p) {  // three colours in 24 facings
+    static const uint32_t kBody[3] = {pal::kPumpkin, 0x70b050, 0x9060c0};
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    float a = (n % 24) * kPi / 12;
+    draw_pumpkin(p, cx, cy + 1, 13, kBody[n / 24], std::cos(a), std::sin(a));
+}
+
+// Generator: a hollow stump house, whole or broken.
+void stump_house(const Pen& p, bool broken) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy + 12, 26, 10, ramp(0x6a4020));
+    rect(p, int(cx - 24), int(cy - 14), 48, 26, 0x7a4a2a);
+    for (int x = int(cx - 22); x < cx + 22; x += 6) line(p, x, cy - 12, x, cy + 10, 1, 0x5a3418);
+    disc(p, cx, cy - 14, 24, 7, broken ? 0x4a3020 : 0xc89858);
+    ring(p, cx, cy - 14, 14, 12, 0xa07840);
+    disc(p, cx, cy + 6, 7, 9, broken ? 0x2a1a10 : 0x201010);
+    if (broken) {
+        line(p, cx - 20, cy - 10, cx - 6, cy + 8, 2, kInk);
+        line(p, cx + 18, cy - 12, cx + 8, cy + 4, 2, kInk);
+    } else {
+        disc(p, cx, cy + 4, 3, 3, 0xffd040);
+    }
+    outline(p);
+}
+
+void generator(int, const Pen& p) { stump_house(p, false); }
+void broken_generator(int, const Pen& p) { stump_house(p, true); }
+
+// Generator top: a leaf bud, open then half open.
+void generator_top(int index, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    float open = index == 0 ? 1.0f : 0.5f;
+    for (int i = 0; i < 5; ++i) {
+        float a = -kPi / 2 + (i - 2) * 0.5f * open;
+        triangle(p, cx - 4, cy + 10, cx + 4, cy + 10, cx + std::cos(a) * 26, cy + 10 + std::sin(a) * 26,
+                 i % 2 ? pal::kLeaf : pal::kLeafLight);
+    }
+    shaded(p, cx, cy + 10, 7, 5, ramp(0xf0e060));
+    outline(p);
+}
+
+void stump(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy + 10, 18, 8, ramp(0x6a4020));
+    rect(p, int(cx - 16), int(cy - 8), 32, 18, 0x7a4a2a);
+    disc(p, cx, cy - 8, 16, 6, 0xd0a060);
+    ring(p, cx, cy - 8, 10, 9, 0xa07840);
+    ring(p, cx, cy - 8, 5, 4, 0xa07840);
+    outline(p);
+}
+
+void saucer_hull(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy + 6, 58, 14, ramp(0x9aa0b8));
+    rect(p, int(cx - 56), int(cy + 6), 112, 2, 0x505a78);
+    shaded(p, cx, cy - 6, 24, 18, ramp(0x80d8ff));
+    for (int i = 0; i < 7; ++i) disc(p, cx - 42 + i * 14, cy + 10, 3, 2.5f, i % 2 ? 0xffe040 : 0xff6060);
+    outline(p);
+}
+
+// Beam tip: a glowing cone, cold then warm.
+void beam_tip(int index, const Pen& p) {
+    const float cx = p.w / 2.0f;
+    uint32_t c = index == 0 ? 0xa0f0ff : 0xfff0a0;
+    for (int y = 0; y < p.h; ++y) {
+        float half = 8 + y * 0.5f;
+        for (int x = 0; x < p.w; ++x)
+            if (std::fabs(x + 0.5f - cx) < half && bayer(x, y) < 1 - y / float(p.h) + 0.2f)
+                p.put(x, y, mix(0xffffff, c, std::fabs(x + 0.5f - cx) / half));
+    }
+    disc(p, cx, p.h - 8, 8 + p.h * 0.5f, 6, c);
+}
+
+void beam_link(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    for (int y = int(cy - 4); y < cy + 4; ++y)
+        for (int x = int(cx - 12); x < cx + 12; ++x)
+            if (bayer(x, y) < 0.75f) p.put(x, y, mix(0xffffff, 0x80e0ff, std::fabs(x + 0.5f - cx) / 12));
+}
+
+// Doors and gates, each with the colour of its lock (red, blue, green,
+// yellow), closed and open; the switch post and its pressed plate.
+const uint32_t kLock[4] = {0xe04040, 0x4070e0, 0x40c060, 0xe0c040};
+
+void closed_door(int lock, const Pen& p) {  // wooden
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    rect(p, 1, 6, p.w - 2, p.h - 8, 0x8a5a30);
+    for (int x = 4; x < p.w - 2; x += 6) line(p, x, 8, x, p.h - 4, 1, 0x6a4020);
+    rect(p, 1, 6, p.w - 2, 3, 0x5a3418);
+    disc(p, cx, cy + 6, 4, 4, kLock[lock]);
+    rect(p, int(cx - 1), int(cy + 6), 2, 4, kInk);
+    outline(p);
+}
+
+void closed_gate(int lock, const Pen& p) {  // iron
+    const float cx = p.w / 2.0f;
+    rect(p, 1, 4, p.w - 2, 4, 0x707890);
+    for (int x = 3; x < p.w - 2; x += 5) rect(p, x, 6, 2, p.h - 8, 0x9098b0);
+    disc(p, cx, 6, 4, 4, kLock[lock]);
+    outline(p);
+}
+
+void open_door(int lock, const Pen& p) {  // flat on the floor
+    const float cx = p.w / 2.0f;
+    rect(p, 2, p.h - 22, p.w - 4, 18, 0x6a4020);
+    rect(p, 4, p.h - 20, p.w - 8, 14, 0x8a5a30);
+    disc(p, cx, p.h - 13, 3, 3, kLock[lock]);
+    outline(p);
+}
+
+void open_gate(int lock, const Pen& p) {  // bars sunk in their slot
+    const float cx = p.w / 2.0f;
+    rect(p, 1, p.h - 12, p.w - 2, 8, 0x303848);
+    for (int x = 3; x < p.w - 2; x += 5) rect(p, x, p.h - 12, 2, 3, 0x9098b0);
+    disc(p, cx, p.h - 8, 3, 3, kLock[lock]);
+    outline(p);
+}
+
+void switch_pressed(int, const Pen& p) {  // flat
+    const float cx = p.w / 2.0f;
+    disc(p, cx, p.h - 12, 12, 6, 0x606878);
+    disc(p, cx, p.h - 13, 8, 4, 0x40c060);
+    outline(p);
+}
+
+void switch_post(int, const Pen& p) {
+    const float cx = p.w / 2.0f;
+    disc(p, cx, p.h - 10, 12, 6, 0x606878);
+    rect(p, int(cx - 3), 18, 6, p.h - 28, 0x9098b0);
+    shaded(p, cx, 16, 8, 8, ramp(0xe04040));
+    outline(p);
+}
+
+void moon_crystal(int, const Pen& p) {  // the second generator
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    disc(p, cx, cy + 10, 11, 4, 0x505870);
+    triangle(p, cx - 8, cy + 10, cx + 8, cy + 10, cx, cy - 13, 0x80a0ff);
+    triangle(p, cx - 2, cy + 10, cx + 8, cy + 10, cx, cy - 13, 0x5070d0);
+    line(p, cx - 3, cy + 4, cx - 1, cy - 6, 1, 0xe0f0ff);
+    outline(p);
+}
+
+void lantern_balloon(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy - 2, 10, 12, ramp(0xf06040));
+    rect(p, int(cx - 4), int(cy + 10), 8, 3, pal::kBark);
+    disc(p, cx, cy - 2, 4, 6, 0xfff080);
+    outline(p);
+}
+
+// The giant: a bark golem.
+const Ramp kBarkRamp = ramp(0x8a5a34);
+
+void giant_torso(int f, const Pen& p) {  // by facing
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy, 24, 22, kBarkRamp);
+    if (f != 3) {
+        disc(p, cx - 8 + (f == 0) * 6 - (f == 2) * 6, cy - 6, 4, 5, 0xffd040);
+        if (f == 1) disc(p, cx + 8, cy - 6, 4, 5, 0xffd040);
+    }
+    for (int i = 0; i < 5; ++i)
+        triangle(p, cx - 20 + i * 10, cy - 18, cx - 14 + i * 10, cy - 18, cx - 17 + i * 10, cy - 28,
+                 pal::kLeaf);
+    outline(p);
+}
+
+void hopper(int, const Pen& p) {  // a big leaf frog
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy + 6, 22, 16, ramp(pal::kLeaf));
+    shaded(p, cx - 10, cy - 10, 7, 7, ramp(pal::kLeafLight));
+    shaded(p, cx + 10, cy - 10, 7, 7, ramp(pal::kLeafLight));
+    disc(p, cx - 10, cy - 10, 3, 3, kInk);
+    disc(p, cx + 10, cy - 10, 3, 3, kInk);
+    line(p, cx - 10, cy + 8, cx + 10, cy + 8, 2, 0x803030);
+    outline(p);
+}
+
+void giant_leg(int k, const Pen& p) {  // stepping
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    float lift = (k % 4) * 3.0f;
+    rect(p, int(cx - 8), int(cy - 24), 16, int(36 - lift), kBarkRamp.mid);
+    rect(p, int(cx - 8), int(cy - 24), 4, int(36 - lift), kBarkRamp.dark);
+    shaded(p, cx + 2, cy + 16 - lift, 13, 8, kBarkRamp);
+    outline(p);
+}
+
+void giant_arm(int k, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    float a = -0.6f + k * 0.4f;
+    line(p, cx - 16 * std::cos(a), cy - 16 * std::sin(a), cx + 16 * std::cos(a), cy + 16 * std::sin(a), 12,
+         kBarkRamp.mid);
+    shaded(p, cx + 18 * std::cos(a), cy + 18 * std::sin(a), 8, 8, kBarkRamp);
+    outline(p);
+}
+
+void giant_hurt_head(int k, const Pen& p) {  // eyes flashing
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy, 20, 18, kBarkRamp);
+    uint32_t eye = k % 2 ? 0xff4040 : 0xffffff;
+    disc(p, cx - 8, cy - 2, 4, 5, eye);
+    disc(p, cx + 8, cy - 2, 4, 5, eye);
+    line(p, cx - 8, cy + 10, cx + 8, cy + 10 - k % 3 * 2, 2, kInk);
+    outline(p);
+}
+
+void giant_standing(int, const Pen& p) {  // the whole giant, 96 x 128
+    const float cx = p.w / 2.0f;
+    const float k = p.w / 64.0f, top = p.h - 60 * k;
+    rect(p, int(cx - 14 * k), int(top + 40 * k), int(8 * k), int(18 * k), kBarkRamp.mid);
+    rect(p, int(cx + 6 * k), int(top + 40 * k), int(8 * k), int(18 * k), kBarkRamp.mid);
+    line(p, cx - 18 * k, top + 20 * k, cx - 26 * k, top + 38 * k, 7 * k, kBarkRamp.dark);
+    line(p, cx + 18 * k, top + 20 * k, cx + 26 * k, top + 38 * k, 7 * k, kBarkRamp.dark);
+    shaded(p, cx, top + 26 * k, 18 * k, 18 * k, kBarkRamp);
+    shaded(p, cx, top + 4 * k, 12 * k, 10 * k, kBarkRamp);
+    disc(p, cx - 5 * k, top + 3 * k, 2.5f * k, 3 * k, 0xffd040);
+    disc(p, cx + 5 * k, top + 3 * k, 2.5f * k, 3 * k, 0xffd040);
+    for (int i = 0; i < 3; ++i)
+        triangle(p, cx - 12 * k + i * 8 * k, top - 4 * k, cx - 6 * k + i * 8 * k, top - 4 * k,
+                 cx - 9 * k + i * 8 * k, top - 12 * k, pal::kLeaf);
+    outline(p);
+}
+
+// The final boss: the pumpkin king, in parts.
+const Ramp kCloakRamp = ramp(0x6a3aa0);
+
+void king_chest(int, const Pen& p) {  // upper body: a great pumpkin
+    draw_pumpkin(p, p.w / 2.0f, p.h / 2.0f, 40, 0xd86a18, 0, 1);
+    outline(p);
+}
+
+void king_cloak(int, const Pen& p) {  // lower body
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    triangle(p, cx - 40, cy + 40, cx + 40, cy + 40, cx, cy - 40, kCloakRamp.mid);
+    triangle(p, cx - 40, cy + 40, cx, cy + 40, cx, cy - 40, kCloakRamp.dark);
+    rect(p, int(cx - 40), int(cy + 34), 80, 6, pal::kGold);
+    outline(p);
+}
+
+void king_claw(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    for (int i = -1; i <= 1; ++i)
+        triangle(p, cx - 10 + i * 12, cy, cx + 2 + i * 12, cy, cx - 4 + i * 18, cy + 36, 0xf0e8d0);
+    shaded(p, cx, cy - 6, 22, 14, kCloakRamp);
+    outline(p);
+}
+
+void king_leg(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    rect(p, int(cx - 10), 6, 20, p.h - 12, kCloakRamp.mid);
+    rect(p, int(cx - 10), 6, 5, p.h - 12, kCloakRamp.dark);
+    shaded(p, cx, cy, 13, 12, ramp(0xd86a18));
+    outline(p);
+}
+
+void king_shoulder(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy, 30, 24, ramp(0xd86a18));
+    for (int i = -1; i <= 1; ++i)
+        triangle(p, cx - 6 + i * 18, cy - 18, cx + 6 + i * 18, cy - 18, cx + i * 20, cy - 40, 0xf0e8d0);
+    outline(p);
+}
+
+void king_arm(int, const Pen& p) {  // one segment
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy, 16, 16, kCloakRamp);
+    ring(p, cx, cy, 16, 13, pal::kGold);
+    outline(p);
+}
+
+void king_foot(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy + 14, 36, 18, kCloakRamp);
+    for (int i = -1; i <= 1; ++i) disc(p, cx + i * 22, cy + 28, 7, 5, 0xf0e8d0);
+    outline(p);
+}
+
+void king_eye(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy, 22, 18, ramp(0xfff0a0));
+    disc(p, cx, cy, 10, 14, 0xc02020);
+    disc(p, cx, cy, 3, 9, kInk);
+    disc(p, cx - 6, cy - 6, 3, 3, 0xffffff);
+    outline(p);
+}
+
+namespace st = sheet_tables;
+
+constexpr Family kFamilies[] = {
+    {st::kActorFrames.first, grid_cells(st::kActorFrames), players},
+    {st::kActorFramesWide.first, grid_cells(st::kActorFramesWide), companions},
+    {1152, 1, ghost},
+    {1184, 4, companion_head},
+    {2048, 64, leaf_bodies},
+    {2112, 32, leaf_legs_and_feet},
+    {2192, 4, sprout_head},
+    {2196, 1, seed_helmet},
+    {2197, 1, spirit_head},
+    {2198, 1, top_hat},
+    {2199, 1, crown},
+    {2200, 4, pumpkin_flame},
+    {2204, 4, star_face},
+    {2208, 1, straw_hat},
+    {2209, 1, horned_helm},
+    {2210, 1, propeller},
+    {2211, 1, wizard_hat},
+    {2212, 2, eared_head},
+    {2214, 1, mask},
+    {2215, 1, dome_crown},
+    {st::kSmallPictures.first, grid_cells(st::kSmallPictures), pumpkins},
+    {2288, 1, generator},
+    {2289, 2, generator_top},
+    {2291, 1, stump},
+    {2292, 1, broken_generator},
+    {2293, 1, saucer_hull},
+    {2294, 2, beam_tip},
+    {2296, 1, beam_link},
+    {2304, 4, closed_door},
+    {2308, 4, closed_gate},
+    {2312, 4, open_door},
+    {2316, 4, open_gate},
+    {2320, 1, switch_pressed},
+    {2321, 1, switch_post},
+    {2322, 1, moon_crystal},
+    {2323, 1, lantern_balloon},
+    {2324, 4, giant_torso},
+    {2328, 1, hopper},
+    {2329, 8, giant_leg},
+    {2337, 4, giant_arm},
+    {2341, 6, giant_hurt_head},
+    {2347, 1, king_chest},
+    {2348, 1, king_cloak},
+    {2349, 1, king_claw},
+    {2350, 1, king_leg},
+    {2351, 1, king_shoulder},
+    {2352, 1, king_arm},
+    {2353, 1, king_foot},
+    {2354, 1, king_eye},
+    {2355, 1, giant_standing},
+};
+
+}  // namespace
+
+const std::span<const Family> kFigureFamilies(kFamilies);
 
 }  // namespace pictures

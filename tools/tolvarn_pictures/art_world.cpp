@@ -301,76 +301,116 @@ void edge_overlay(const Pen& p, int dir, int pattern) {
         }
 }
 
+void floor_tile(int g, const Pen& p) { tile(p, g); }
+
+// Wall-edge overlays: 8 directions in 4 fringe patterns.
+void edge_overlays(int n, const Pen& p) { edge_overlay(p, n % 8, n / 8); }
+
+void cottage(int, const Pen& p) { house(p); }
+
+void big_tree(int, const Pen& p) {
+    const float cx = p.w / 2.0f;
+    rect(p, int(cx - 5), p.h - 28, 10, 26, pal::kBark);
+    shaded(p, cx, p.h - 40.0f, 28, 20, ramp(pal::kLeaf));
+    outline(p);
+}
+
+void well(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    shaded(p, cx, cy + 10, 22, 14, ramp(0x8a8aa0));
+    disc(p, cx, cy + 6, 16, 8, 0x1a3060);
+    rect(p, int(cx - 20), 6, 4, int(cy + 4), pal::kBark);
+    rect(p, int(cx + 16), 6, 4, int(cy + 4), pal::kBark);
+    triangle(p, cx - 26, 10, cx + 26, 10, cx, -6, 0xb04030);
+    outline(p);
+}
+
+void moon_statue(int, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    rect(p, int(cx - 14), p.h - 16, 28, 12, 0x8a8aa0);
+    shaded(p, cx, cy - 6, 16, 16, ramp(0xd0d0e0));
+    disc(p, cx + 7, cy - 10, 12, 12, kKey);
+    outline(p);
+}
+
+void knoll(int, const Pen& p) { hill(p); }
+void boss_core(int, const Pen& p) { core(p); }
+
+// Decorations by their cell's shape: tall cells hold trees, the rest
+// houses and small things.
+void decoration(int n, const Pen& p) {
+    if (p.h > 40) {
+        tree(p, n % 4);
+    } else if (n % 13 == 5) {
+        house(p);
+    } else {
+        small_thing(p, n % 8, n / 8);
+    }
+}
+
+// Shadows are drawn white, to be tinted dark: small round ones growing,
+// long ones of tall things, wide ones, fence and post shadows slanted.
+void round_shadow(const Pen& p, float s) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    float rx = std::min(s, cx - 1), ry = std::min(s * 0.45f, cy - 1);
+    disc(p, cx, cy, rx, ry, 0xffffff);
+}
+
+void growing_shadow(int n, const Pen& p) { round_shadow(p, 6 + n * 2.0f); }
+void wide_shadow(int n, const Pen& p) { round_shadow(p, 10 + n * 3.0f); }
+
+void long_shadow(int n, const Pen& p) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    float w = 6 + n * 3.0f;
+    disc(p, cx, cy, w, 5, 0xffffff);
+    disc(p, cx + w * 0.6f, cy - 2, w * 0.6f, 3, 0xffffff);
+}
+
+void slanted_shadow(int n, const Pen& p) {
+    const float cy = p.h / 2.0f;
+    triangle(p, 2, cy + 3, p.w - 2.0f, cy + 3, p.w - 6.0f - n * 3, cy - 4, 0xffffff);
+    rect(p, 2, int(cy + 1), p.w - 4, 3, 0xffffff);
+}
+
+void marker(int n, const Pen& p) {  // a loop of a ring that pulses
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    float r = 8 + n * 2.5f;
+    ring(p, cx, cy, r, r - 2.5f, 0xff80ff);
+    ring(p, cx, cy, r - 3, r - 4, 0xffd0ff);
+}
+
+void fog(int, const Pen& p) {  // a soft tileable cloud in light greys
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            float n = tile_noise(float(x), float(y), 256, 31);
+            float v = std::clamp((n - 0.3f) * 1.6f + (bayer(x, y) - 0.5f) * 0.1f, 0.0f, 1.0f);
+            p.put(x, y, mix(0xa0a8b8, 0xffffff, v));
+        }
+}
+
+namespace st = sheet_tables;
+
+constexpr Family kFamilies[] = {
+    {st::kMapTiles.first, grid_cells(st::kMapTiles), floor_tile},
+    {3104, 32, edge_overlays},
+    {3073, 1, cottage},
+    {3074, 1, big_tree},
+    {3075, 1, well},
+    {3076, 1, moon_statue},
+    // The knoll and the core sit inside the decorations' run, listed first.
+    {3142, 1, knoll},
+    {3143, 1, boss_core},
+    {3136, 106, decoration},
+    {7680, 6, growing_shadow},
+    {7686, 3, long_shadow},
+    {7689, 4, marker},
+    {7693, 3, wide_shadow},
+    {7696, 3, slanted_shadow},
+    {960, 1, fog},
+};
+
 }  // namespace
 
-bool draw_world(int id, const Pen& p) {
-    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
-    if (id >= 3584 && id <= 4047) {
-        tile(p, id - 3584);
-    } else if (id >= 3104 && id <= 3135) {
-        int n = id - 3104;
-        edge_overlay(p, n % 8, n / 8);
-    } else if (id >= 3073 && id <= 3076) {
-        if (id == 3073) house(p);
-        else if (id == 3074) {  // big tree
-            rect(p, int(cx - 5), p.h - 28, 10, 26, pal::kBark);
-            shaded(p, cx, p.h - 40.0f, 28, 20, ramp(pal::kLeaf));
-            outline(p);
-        } else if (id == 3075) {  // well
-            shaded(p, cx, cy + 10, 22, 14, ramp(0x8a8aa0));
-            disc(p, cx, cy + 6, 16, 8, 0x1a3060);
-            rect(p, int(cx - 20), 6, 4, int(cy + 4), pal::kBark);
-            rect(p, int(cx + 16), 6, 4, int(cy + 4), pal::kBark);
-            triangle(p, cx - 26, 10, cx + 26, 10, cx, -6, 0xb04030);
-            outline(p);
-        } else {  // moon statue
-            rect(p, int(cx - 14), p.h - 16, 28, 12, 0x8a8aa0);
-            shaded(p, cx, cy - 6, 16, 16, ramp(0xd0d0e0));
-            disc(p, cx + 7, cy - 10, 12, 12, kKey);
-            outline(p);
-        }
-    } else if (id == 3142) {
-        hill(p);
-    } else if (id == 3143) {
-        core(p);
-    } else if (id >= 3136 && id <= 3241) {
-        int n = id - 3136;
-        if (p.h > 40) {
-            tree(p, n % 4);
-        } else if (n % 13 == 5) {
-            house(p);
-        } else {
-            small_thing(p, n % 8, n / 8);
-        }
-    } else if (id >= 7680 && id <= 7698) {  // shadows (white, tinted dark) and markers
-        if (id >= 7689 && id <= 7692) {  // marker loop: a ring that pulses
-            float r = 8 + (id - 7689) * 2.5f;
-            ring(p, cx, cy, r, r - 2.5f, 0xff80ff);
-            ring(p, cx, cy, r - 3, r - 4, 0xffd0ff);
-        } else if (id == 7686 || id == 7687 || id == 7688) {  // long shadows of tall things
-            float w = 6 + (id - 7686) * 3.0f;
-            disc(p, cx, cy, w, 5, 0xffffff);
-            disc(p, cx + w * 0.6f, cy - 2, w * 0.6f, 3, 0xffffff);
-        } else if (id >= 7696) {  // fence and post shadows, slanted
-            triangle(p, 2, cy + 3, p.w - 2.0f, cy + 3, p.w - 6.0f - (id - 7696) * 3, cy - 4, 0xffffff);
-            rect(p, 2, int(cy + 1), p.w - 4, 3, 0xffffff);
-        } else {
-            // 7680 small round, 7681..7685 growing, 7693..7695 wide.
-            float s = id <= 7685 ? 6 + (id - 7680) * 2.0f : 10 + (id - 7693) * 3.0f;
-            float rx = std::min(s, cx - 1), ry = std::min(s * 0.45f, cy - 1);
-            disc(p, cx, cy, rx, ry, 0xffffff);
-        }
-    } else if (id == 960) {  // fog: a soft tileable cloud in light greys
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x) {
-                float n = tile_noise(float(x), float(y), 256, 31);
-                float v = std::clamp((n - 0.3f) * 1.6f + (bayer(x, y) - 0.5f) * 0.1f, 0.0f, 1.0f);
-                p.put(x, y, mix(0xa0a8b8, 0xffffff, v));
-            }
-    } else {
-        return false;
-    }
-    return true;
-}
+const std::span<const Family> kWorldFamilies(kFamilies);
 
 }  // namespace pictures

@@ -5,7 +5,10 @@
  */
 #pragma once
 
+#include <span>
+
 #include "canvas.h"
+#include "data/sheet_tables.h"
 
 namespace pictures {
 
@@ -17,15 +20,27 @@ constexpr uint32_t kGold = 0xf0c040, kMoon = 0xfff0a8, kCloth = 0x3a6ad0, kCap =
 constexpr uint32_t kSkin = 0xf8c89a, kWhite = 0xf8f8f0, kNight = 0x101530;
 }  // namespace pal
 
-/// Draws sprite `id` into its cell. False when the id is not one the
-/// builder knows (a missing picture).
-bool draw_sprite(int id, const Pen& p);
+/// Paints sprite `index` of a family, counted from the family's first id,
+/// into its cell.
+using Painter = void (*)(int index, const Pen& p);
 
-// Families (each returns false for ids it does not draw).
-bool draw_interface(int id, const Pen& p);
-bool draw_figures(int id, const Pen& p);
-bool draw_world(int id, const Pen& p);
-bool draw_effects(int id, const Pen& p);
+/// A run of sprite ids that one painter draws. The sheet tables say which
+/// sprites the game cuts and where; the families say who paints each of
+/// them. Where two runs overlap, the family listed first paints.
+struct Family {
+    int first, count;
+    Painter paint;
+};
+
+/// The cells of a grid of the sheet tables, as one run of ids.
+constexpr int grid_cells(const sheet_tables::Grid& g) { return g.row_stride * (g.rows - 1) + g.columns; }
+
+/// Each painter file's families.
+extern const std::span<const Family> kInterfaceFamilies, kFigureFamilies, kWorldFamilies, kEffectFamilies;
+
+/// Draws sprite `id` into its cell. False when no family paints the id (a
+/// missing picture).
+bool draw_sprite(int id, const Pen& p);
 
 /// The glyph of character code `code` (32..95, 160..223) in its 14 x 14 cell.
 void draw_glyph(int code, const Pen& p);

@@ -15,20 +15,48 @@
 
 namespace pictures {
 
+namespace {
+
+// The title's pictures, each a family of one.
+constexpr Family kSceneFamilies[] = {
+    {203, 1, [](int, const Pen& p) { draw_title_picture(p); }},
+    {204, 1, [](int, const Pen& p) { draw_logo(p); }},
+    {208, 1, [](int, const Pen& p) { draw_title_background(p); }},
+};
+
+const std::span<const Family> kAllFamilies[] = {kSceneFamilies, kInterfaceFamilies, kFigureFamilies,
+                                                kWorldFamilies, kEffectFamilies};
+
+const Family* family_of(int id) {
+    for (std::span<const Family> families : kAllFamilies)
+        for (const Family& f : families)
+            if (id >= f.first && id < f.first + f.count) return &f;
+    return nullptr;
+}
+
+// A family whose run holds no sprite the tables cut is one the tables have
+// moved away from: its pictures would go nowhere.
+bool families_match_the_tables(const std::vector<Cut>& cuts) {
+    bool ok = true;
+    for (std::span<const Family> families : kAllFamilies)
+        for (const Family& f : families) {
+            auto in_run = [&](const Cut& c) { return c.id >= f.first && c.id < f.first + f.count; };
+            if (std::none_of(cuts.begin(), cuts.end(), in_run)) {
+                std::fprintf(stderr, "the painter of sprites %d..%d paints none the sheet tables cut\n",
+                             f.first, f.first + f.count - 1);
+                ok = false;
+            }
+        }
+    return ok;
+}
+
+}  // namespace
+
 bool draw_sprite(int id, const Pen& p) {
-    if (id == 203) {
-        draw_title_picture(p);
-        return true;
-    }
-    if (id == 204) {
-        draw_logo(p);
-        return true;
-    }
-    if (id == 208) {
-        draw_title_background(p);
-        return true;
-    }
-    return draw_interface(id, p) || draw_figures(id, p) || draw_world(id, p) || draw_effects(id, p);
+    const Family* f = family_of(id);
+    if (!f) return false;
+    f->paint(id - f->first, p);
+    return true;
 }
 
 std::vector<Cut> used_cuts() {
@@ -76,11 +104,11 @@ bool paint_sheets(std::vector<Canvas>& sheets) {
                 draw_glyph(id - 480, cell(sheets[g->sheet], g->x0 + g->dx * column, g->y0 + g->dy * row,
                                           g->width, g->height));
             }
-    bool ok = true;
     // Grid cells first, then the cut table in its order, so that where they
     // share pixels the cut table's picture is the one on the sheet (the
     // fog texture lies over the middle rows of the looping effects).
     std::vector<Cut> cuts = used_cuts();
+    bool ok = families_match_the_tables(cuts);
     std::stable_partition(cuts.begin(), cuts.end(), [](const Cut& c) { return !in_cut_table(c.id); });
     for (const Cut& c : cuts) {
         if ((c.id >= 512 && c.id < 576) || (c.id >= 640 && c.id < 704) || c.w <= 0 || c.h <= 0) continue;
