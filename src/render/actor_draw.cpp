@@ -118,7 +118,9 @@ void draw_walking_giant(int x, int y, int z, int layer, int c) {
     const int step = age / 8;
     actor_part(x - 14, top + 40, layer, kWalkerLegs + (step & 7), key, c);
     actor_part(x + 14, top + 40, layer, (kWalkerLegs + ((step + 4) & 7)) | kMirrored, key, c);
-    const int facing = (cur_get(kPropFacing) - 1) & 3;
+    // Facing 1..4 (+x, +y, -x, -y); one that never walked faces the screen.
+    const int f = cur_get(kPropFacing);
+    const int facing = f >= 1 && f <= 4 ? f - 1 : 1;
     actor_part(x, top, layer, kWalkerTorso + facing, key + 1, c);
     const int arm = kWalkerArms + (step & 3);
     actor_part(x - 36, top + 4, layer, arm, key + 2, c);
