@@ -90,7 +90,6 @@ void sound_load_all() {
             h = LoadSoundFile(path, 3, -1);
         }
         g_sm.effect[n] = h;
-        load_progress();
     }
     SetSoundLoadMode(SOUND_LOAD_STREAM);
     for (int t = 0; t < kMusicTrackCount; ++t) {

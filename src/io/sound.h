@@ -13,7 +13,7 @@ constexpr int kSoundRepeatGuard = 4;
 constexpr int kSoundEvening = 21;
 
 /// Loads the effects (in memory) and the tracks (streamed), advancing the
-/// loading progress after each file, then applies the volumes and lends the
+/// loading progress after each track, then applies the volumes and lends the
 /// update cycle se_playing and set_music_level for its music duck.
 void sound_load_all();
 /// Effect volume from "VOLUME SE", track volume from "VOLUME BGM"; clears

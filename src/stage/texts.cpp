@@ -9,6 +9,7 @@
 
 #include "media/hostfile.h"
 #include "stage/scramble.h"
+#include "world/screen.h"
 
 char g_message_lines[kMessageLineCount][kMessageLineBytes];
 
@@ -59,6 +60,7 @@ void texts_load() {
         std::fclose(f);
     }
     texts_load_bytes(buffer, size);
+    load_progress();
 }
 
 int text_offset(int n) {

@@ -21,8 +21,8 @@ constexpr int kMessageLineBytes = 256;
 /// Lines of the message text being shown, each NUL-terminated.
 extern char g_message_lines[kMessageLineCount][kMessageLineBytes];
 
-/// Reads and indexes the message-text file. A missing file leaves every
-/// text empty.
+/// Reads and indexes the message-text file, then advances the loading
+/// progress by one step. A missing file leaves every text empty.
 void texts_load();
 /// The same from bytes already in memory (the file's content as stored,
 /// scrambled); anything past kTextFileMax bytes is cut off.

@@ -16,6 +16,7 @@
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
+#include "world/screen.h"
 
 using testsound::loudness;
 
@@ -81,6 +82,16 @@ protected:
 };
 
 }  // namespace
+
+int g_progress_steps = 0;
+
+TEST_F(SoundManagerTest, LoadingStepsOncePerTrack) {
+    g_progress_steps = 0;
+    set_load_progress_hook([] { ++g_progress_steps; });
+    sound_load_all();
+    set_load_progress_hook(nullptr);
+    EXPECT_EQ(g_progress_steps, kMusicTrackCount);
+}
 
 TEST_F(SoundManagerTest, LoadsEffectsWithOggFallbackAndTracks) {
     EXPECT_GE(sound_effect_handle(1), 0);

@@ -11,6 +11,7 @@
 
 #include "stage/scramble.h"
 #include "stage/texts.h"
+#include "world/screen.h"
 
 namespace {
 
@@ -147,12 +148,18 @@ TEST(MessageTexts, CutsAtTheLimits) {
     EXPECT_EQ(text_get(1, out), kTextMax);
 }
 
+int g_progress_steps = 0;
+
 TEST(MessageTexts, ReadsTheFileAndMissingFileLeavesTextsEmpty) {
+    // Reading the file, found or not, is one step of the loading screen.
+    g_progress_steps = 0;
+    set_load_progress_hook([] { ++g_progress_steps; });
     std::filesystem::remove_all("dat");
     load_plain("OLD@n@e");
     texts_load();
     EXPECT_EQ(text_layout(0, 0), 0);
     EXPECT_EQ(text_offset(kTextCount), 0);
+    EXPECT_EQ(g_progress_steps, 1);
 
     std::filesystem::create_directories("dat");
     std::vector<uint8_t> bytes = stored("@eHELLO@nWORLD@w@e");
@@ -164,5 +171,7 @@ TEST(MessageTexts, ReadsTheFileAndMissingFileLeavesTextsEmpty) {
     EXPECT_EQ(text_layout(1, 0), 2);
     EXPECT_EQ(line(0), "HELLO");
     EXPECT_EQ(line(1), "WORLD");
+    EXPECT_EQ(g_progress_steps, 2);
+    set_load_progress_hook(nullptr);
     std::filesystem::remove_all("dat");
 }
