@@ -10,8 +10,11 @@
 
 #include "actors/blast.h"
 #include "actors/combat_local.h"
+#include "actors/generator.h"
 #include "actors/item.h"
+#include "actors/leaf.h"
 #include "actors/player_slots.h"
+#include "actors/spaceship.h"
 #include "io/sound.h"
 #include "stage/map.h"
 #include "world/object_table.h"
@@ -55,8 +58,6 @@ constexpr int kSmallActorHitPoints = 999;
 constexpr int kScoreItemFirstDropped = 17;  // a blast of level c drops type min(c / 4 + 17, 23)
 
 // Tutorial topics of deaths.
-constexpr int kTopicLeafFirst = 16;  // 16 + subtype, for variant 0, subtypes 0..11
-constexpr int kLeafTopicSubtypes = 12;
 constexpr int kTopicVariantFirst = 28;  // 28 + variant, for variants 1..3
 constexpr int kTopicPumpkin = 28;
 
@@ -83,9 +84,9 @@ bool drop_an_effect() {
 
 void request_death_topic(int type, int param) {
     if (type == ACTOR_LEAF) {
-        const int variant = (param >> 4) & 3, subtype = param & 0xf;
+        const int variant = leaf_variant(param), topic = kLeafSubtypes[leaf_subtype(param)].topic;
         if (variant >= 1) request_tutorial(kTopicVariantFirst + variant);
-        else if (subtype < kLeafTopicSubtypes) request_tutorial(kTopicLeafFirst + subtype);
+        else if (topic >= 0) request_tutorial(topic);
     } else if (type == ACTOR_PUMPKIN) {
         request_tutorial(kTopicPumpkin);
     }
@@ -231,11 +232,16 @@ struct KindRow {
     ObjectHandler handler;
 };
 
-// The combat rows of the kind table; actor types 12 (inert target) and 14
+// The actor rows of the kind table; actor types 12 (inert target) and 14
 // (large boss body) have no behaviour of their own and no row.
 constexpr KindRow kCombatKindRows[] = {
+    {kActorKindEntry + ACTOR_GENERATOR, generator_update},  // generator
+    {kActorKindEntry + ACTOR_PUMPKIN_GENERATOR, pumpkin_generator_update},  // pumpkin generator
     {kActorKindEntry + ACTOR_BLAST_SEED, seed_update},  // blast seed
     {kActorKindEntry + ACTOR_ITEM, item_update},  // item
+    {kActorKindEntry + ACTOR_LEAF, leaf_update},  // leaf actor
+    {kActorKindEntry + ACTOR_SPACESHIP, spaceship_update},  // spaceship
+    {kActorKindEntry + ACTOR_PUMPKIN, pumpkin_update},  // pumpkin
     {kBurstKindEntry, burst_update},  // delayed burst
     {kBlastKindEntry, blast_update},  // blast
 };

@@ -18,9 +18,11 @@
 #include "media/image.h"
 #include "media/window.h"
 #include "render/draw_queue.h"
+#include "render/enemy_draw.h"
 #include "render/object_draw.h"
 #include "render/sprite_table.h"
 #include "stage/texts.h"
+#include "ui/hint.h"
 #include "ui/menu.h"
 #include "ui/title.h"
 #include "world/config.h"
@@ -215,6 +217,8 @@ void load_resources() {
     hold_loading_screen();
     register_object_drawing();
     register_menus();
+    // The leaf topics' hint icons wear the leaf figure.
+    set_hint_figure_drawer(draw_leaf_icon);
     register_play();
     sound_load_all();
     texts_load();

@@ -6,6 +6,7 @@
 
 #include "render/actor_draw.h"
 #include "render/draw_queue.h"
+#include "render/enemy_draw.h"
 #include "render/map_layer.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
@@ -63,11 +64,16 @@ constexpr DrawKindRow kDrawKindRows[] = {
     {6, draw_padded_number_object},  // zero-padded number
     {7, draw_map_layer},             // the current map and its fog
     {12, draw_player_shot},          // player's shot
+    {33, draw_generator},            // generator
+    {37, draw_pumpkin_generator},    // pumpkin generator
     {38, draw_seed},                 // blast seed
     {39, draw_item},                 // item
+    {40, draw_leaf_person},          // leaf person
+    {42, draw_spaceship},            // spaceship
+    {43, draw_pumpkin},              // pumpkin
     {44, draw_giant},                // giant, worn by the inert target
 };
-constexpr int kDrawKindRowCount = 10;
+constexpr int kDrawKindRowCount = 15;
 static_assert(sizeof kDrawKindRows / sizeof kDrawKindRows[0] == kDrawKindRowCount);
 
 }  // namespace

@@ -102,6 +102,7 @@ TEST_F(ActorTest, DamageByBlastLevel) {
 
 TEST_F(ActorTest, EveryShotOfAVolleyReachesTheFirstActorAndKillsALeaf) {
     const int leaf = spawn_actor(320, 224 + 80, 9, ACTOR_LEAF);
+    prop_set(AP_TIMER, leaf, 1000);  // a walk of no speed: it stands still
     player_set(0, PL_FACING, 6);  // down, at the leaf
     frame({KEY_Z});
     frames(4);

@@ -225,7 +225,8 @@ TEST_F(BlastTest, AChainRunsFromASeedThroughLeavesGenerationByGeneration) {
     // leaf's own ring one level further and extends the kill chain.
     sys_set(SYS_ATTACK_FIRST, 8);
     const int seed = spawn_actor(336, 224, 9, ACTOR_BLAST_SEED);
-    for (int k = 1; k <= 4; ++k) spawn_actor(336 + 48 * k, 224, 9, ACTOR_LEAF);
+    // Walks of no speed: they stand still.
+    for (int k = 1; k <= 4; ++k) prop_set(AP_TIMER, spawn_actor(336 + 48 * k, 224, 9, ACTOR_LEAF), 1000);
     frame();
     ASSERT_EQ(prop_get(P_TYPE, seed), 0);
     int highest_level = 0, longest_chain = 0;
