@@ -13,6 +13,7 @@
 
 #include "actors/actor.h"
 #include "actors/blast.h"
+#include "app/kind_registry.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
@@ -124,7 +125,10 @@ void make_system_object() {
 // actors and blasts up again is left out.
 void BM_CombatFrame200Actors(benchmark::State& state) {
     reset_object_table();
-    register_actors();
+    // The actors' and blasts' handlers, without their drawing.
+    register_kind_table(kind_table(KINDS_ACTOR));
+    register_kind_table(kind_table(KINDS_CLASS2));
+    register_class_handler(3, actor_class_update);
     make_system_object();
     int blasts = 0;
     top_up_combat(&blasts);

@@ -18,6 +18,7 @@
 
 #include "app/app.h"
 #include "app/frame_loop.h"
+#include "app/kind_registry.h"
 #include "director/stage_flow.h"
 #include "media/headless.h"
 #include "media/input.h"
@@ -63,9 +64,8 @@ bool start_once() {
     std::atexit(remove_scratch);
     UseHeadlessBackend();
     HeadlessSetClock(0);
-    register_object_drawing();
-    register_menus();
-    register_play();
+    register_kinds();
+    connect_world_hooks();
     return true;
 }
 

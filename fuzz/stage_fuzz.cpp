@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "app/kind_registry.h"
 #include "director/stage_flow.h"
 #include "io/input.h"
 #include "io/record.h"
@@ -55,9 +56,8 @@ bool start_once() {
     config_set(CFG_SCREEN_MODE, 2);
     apply_screen_settings();
     if (StartMediaLayer() != 0) std::abort();
-    register_object_drawing();
-    register_menus();
-    register_play();
+    register_kinds();
+    connect_world_hooks();
     return true;
 }
 

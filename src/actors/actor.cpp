@@ -224,31 +224,3 @@ void slow_down(int a) {
         else cur_set(n, static_cast<int>(v > 0 ? v - a : v + a));
     }
 }
-
-namespace {
-
-struct KindRow {
-    int entry;
-    ObjectHandler handler;
-};
-
-// The actor rows of the kind table; actor types 12 (inert target) and 14
-// (large boss body) have no behaviour of their own and no row.
-constexpr KindRow kCombatKindRows[] = {
-    {kActorKindEntry + ACTOR_GENERATOR, generator_update},  // generator
-    {kActorKindEntry + ACTOR_PUMPKIN_GENERATOR, pumpkin_generator_update},  // pumpkin generator
-    {kActorKindEntry + ACTOR_BLAST_SEED, seed_update},  // blast seed
-    {kActorKindEntry + ACTOR_ITEM, item_update},  // item
-    {kActorKindEntry + ACTOR_LEAF, leaf_update},  // leaf actor
-    {kActorKindEntry + ACTOR_SPACESHIP, spaceship_update},  // spaceship
-    {kActorKindEntry + ACTOR_PUMPKIN, pumpkin_update},  // pumpkin
-    {kBurstKindEntry, burst_update},  // delayed burst
-    {kBlastKindEntry, blast_update},  // blast
-};
-
-}  // namespace
-
-void register_actors() {
-    register_class_handler(kActorClass, actor_class_update);
-    for (const KindRow& row : kCombatKindRows) register_kind_handler(row.entry, row.handler);
-}

@@ -121,7 +121,3 @@ void clear_actors();
 /// Friction on the current object's velocity: each component nearer to 0
 /// than a stops, the others move a toward 0.
 void slow_down(int a);
-
-/// Registers the actor class handler and the kind rows of the combat
-/// actors (blasts, bursts, seeds, items).
-void register_actors();

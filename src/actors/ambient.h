@@ -1,6 +1,6 @@
 /** @file ambient.h
  * The map layer object and the weather of a map: the map layer object
- * (class 2, drawn by draw kind 7 as the map) fills the screen with falling
+ * (class 2, drawn as the map by DK_MAP) fills the screen with falling
  * streaks and splashes on maps of type 1 and slowly drifting motes on maps
  * of type 2. The pieces are plain effects and only decorate.
  */
@@ -8,13 +8,10 @@
 
 #include "world/object_update.h"
 
-/// Type word, draw kind, layer and flag word of the map layer object.
+/// Type word, layer and flag word of the map layer object (drawn by DK_MAP).
 constexpr int kMapLayerType = 0x20000002;
-constexpr int kMapLayerDrawKind = 7;
 constexpr int kMapLayerLayer = 5;
 constexpr int kMapLayerFlags = 0x8000800;
-/// Kind table entry of the map layer object (class 2, its kind).
-constexpr int kMapLayerKindEntry = kClass2KindFirst + (kMapLayerType & 0xffff);
 /// The map layer object's property holding its ambient effect.
 constexpr int kMapLayerEffect = 26;
 enum AmbientEffect { AMBIENT_NONE = 0, AMBIENT_STREAKS = 2, AMBIENT_MOTES = 3 };

@@ -13,11 +13,9 @@ enum BlastType {
     BLAST_FRIENDLY = 2,  ///< hurts actors (at its blast level)
 };
 
-/// Class-2 kinds and their kind table entries.
+/// Type words of the blast and the burst (class 2).
 constexpr int kBlastType = 0x2000000f;
-constexpr int kBlastKindEntry = 271;
 constexpr int kBurstType = 0x2000000e;
-constexpr int kBurstKindEntry = 270;
 constexpr int kBlastLayer = 9;
 /// Frames a blast is seen, from the end of its delay.
 constexpr int kBlastFrames = 32;

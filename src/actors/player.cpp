@@ -25,7 +25,7 @@ constexpr int kFacingDown = 6;
 
 int player_create(int x, int y, int p, int character) {
     const int c = character & (kCharacterCount - 1);
-    const int slot = spawn_object(x, y, kPlayerLayer, kPlayerDrawKind + c, kPlayerType + c);
+    const int slot = spawn_object(x, y, kPlayerLayer, DK_PLAYER + c, kPlayerType + c);
     g_player_slots[p & (kPlayerCount - 1)] = slot;
     if (slot < 0) return -1;
     prop_set(P_FLAGS, slot, static_cast<int>(kFlagPersistent));

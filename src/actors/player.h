@@ -5,12 +5,8 @@
  */
 #pragma once
 
-/// Kind table entry of character 0's handler (class 2, kind 8).
-constexpr int kPlayerKindEntry = 264;
 /// Type word of character 0; characters 1..3 add their number.
 constexpr int kPlayerType = 0x20000008;
-/// Draw kind of character 0's figure; characters 1..3 add their number.
-constexpr int kPlayerDrawKind = 8;
 constexpr int kPlayerLayer = 9;
 
 /// Creates player p's object (p AND 3) of character (AND 3) at (x, y) and
@@ -23,8 +19,6 @@ int player_move();
 /// The player's kind handler: moves it, then fires volleys, digs and fills
 /// holes and moves the dig cursor.
 void player_update(int slot);
-/// Kind table entry of the player's shot (class 2, kind 12).
-constexpr int kShotKindEntry = 268;
 /// Creates one shot 16 pixels out from (x, y) along angle, living lifetime
 /// frames, owned by player; its slot or a value below 1.
 int spawn_shot(int x, int y, int angle, int lifetime, int player, int type);

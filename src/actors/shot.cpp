@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kShotType = 0x2000000c;
 constexpr int kShotLayer = 8;
-constexpr int kShotDrawKind = 12;
 constexpr int kShotOffset = 16;
 constexpr int kShotSpeed = 3072;  // 12 pixels a frame
 constexpr int kShotRadius = 16;
@@ -42,7 +41,7 @@ void remove_current() { cur_set(P_FLAGS, static_cast<int>(kFlagRemove)); }
 int spawn_shot(int x, int y, int angle, int lifetime, int player, int type) {
     int dx, dy;
     polar_offset(angle, kShotOffset, &dx, &dy);
-    const int shot = spawn_object(x + dx, y + dy, kShotLayer, kShotDrawKind, kShotType);
+    const int shot = spawn_object(x + dx, y + dy, kShotLayer, DK_SHOT, kShotType);
     if (shot < 1) return shot;
     prop_set(P_HIT_RADIUS, shot, kShotRadius);
     prop_set(kPropDamage, shot, kShotDamage);

@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "app/frame_loop.h"
+#include "app/kind_registry.h"
 #include "director/stage_flow.h"
 #include "io/sound.h"
 #include "media/hostfile.h"
@@ -215,11 +216,10 @@ void load_resources() {
     set_load_progress_hook(loading_screen_step);
     build_sprite_table();
     hold_loading_screen();
-    register_object_drawing();
-    register_menus();
+    register_kinds();
+    connect_world_hooks();
     // The leaf topics' hint icons wear the leaf figure.
     set_hint_figure_drawer(draw_leaf_icon);
-    register_play();
     sound_load_all();
     texts_load();
     set_load_progress_hook(nullptr);

@@ -121,7 +121,7 @@ void stage_caption(int stage) {
     int w, h;
     screen_size(&w, &h);
     const int y0 = h / 2 - 80;
-    const int band = caption_piece(0, y0, 21, 2);
+    const int band = caption_piece(0, y0, 21, DK_STRETCHED);
     if (band > 0) {
         prop_set(P_SCALE, band, w);
         prop_set(22, band, y0);

@@ -306,7 +306,7 @@ int new_game() {
     prop_set(P_FLAGS, system, static_cast<int>(kFlagPersistent));
     set_system_slot(system);
 
-    const int map_layer = spawn_object(0, 0, kMapLayerLayer, kMapLayerDrawKind, kMapLayerType);
+    const int map_layer = spawn_object(0, 0, kMapLayerLayer, DK_MAP, kMapLayerType);
     if (map_layer > 0) prop_set(P_FLAGS, map_layer, kMapLayerFlags);
     sys_set(SYS_MAP_LAYER, map_layer > 0 ? map_layer : 0);
 
@@ -400,13 +400,4 @@ void stage_director() {
         sys_inc(SYS_PHASE_FRAMES);
     }
     sys_dec_to_zero(SYS_SHAKE);
-}
-
-void register_play() {
-    g_world_hooks.stage_director = stage_director;
-    register_kind_handler(kPlayerKindEntry, player_update);
-    register_kind_handler(kPlayerDrawKind, draw_player);
-    register_kind_handler(kShotKindEntry, shot_update);
-    register_kind_handler(kMapLayerKindEntry, ambient_update);
-    register_actors();
 }

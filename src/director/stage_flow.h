@@ -24,6 +24,3 @@ void stage_start(int stage);
 void map_enter(int slot, int entrance);
 /// Extra-life step of a character (0..3) in points.
 int extra_life_step(int character);
-
-/// Registers the director, the player and their drawing with the world.
-void register_play();

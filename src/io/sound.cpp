@@ -57,14 +57,13 @@ SoundManager g_sm = [] {
 // out from frame 300, gone at 333.
 constexpr int kBannerLabelFirst = 208;
 constexpr int kBannerLayer = 30;
-constexpr int kBannerDrawKind = 4;
 constexpr uint32_t kBannerColour = 0xffcf7f00u;  // alpha starts at 0
 
 void show_track_banner(int track) {
     int width, height;
     screen_size(&width, &height);
     int y = height - 47 + (track == 0 ? 32 : 0);
-    int slot = spawn_effect(0, y, kBannerLayer, kBannerDrawKind);
+    int slot = spawn_effect(0, y, kBannerLayer, DK_FONT_LABEL);
     if (slot <= 0) return;
     prop_set(64, slot, kBannerLabelFirst + track);
     prop_set(P_COLOUR, slot, static_cast<int>(kBannerColour));
@@ -103,9 +102,6 @@ void sound_load_all() {
     }
     sound_apply_volumes();
     g_sm.current = -1;
-    // The update cycle lowers the music while the evening sound plays.
-    g_world_hooks.se_playing = se_playing;
-    g_world_hooks.set_music_level = set_music_level;
 }
 
 void sound_apply_volumes() {

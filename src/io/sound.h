@@ -12,9 +12,8 @@ constexpr int kSoundRepeatGuard = 4;
 /// The evening sound, during which the update cycle lowers the music.
 constexpr int kSoundEvening = 21;
 
-/// Loads the effects (in memory) and the tracks (streamed), advancing the
-/// loading progress after each track, then applies the volumes and lends the
-/// update cycle se_playing and set_music_level for its music duck.
+/// Loads the effects (in memory) and the tracks (streamed), reporting
+/// loading progress after each track, then applies the volumes.
 void sound_load_all();
 /// Effect volume from "VOLUME SE", track volume from "VOLUME BGM"; clears
 /// the repeat guards.

@@ -1,6 +1,6 @@
 /** @file object_draw.cpp
- * The default sprite drawer, the camera and screen shake, the lit colour,
- * the wave helpers and the registration of drawing with the object update.
+ * The default sprite drawer, the camera and screen shake, the lit colour
+ * and the wave helpers.
  */
 #include "render/object_draw.h"
 
@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "render/draw_queue.h"
-#include "render/hud.h"
 #include "render/sprite_table.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
@@ -88,11 +87,4 @@ void draw_object(int sprite) {
     } else {
         draw_default();
     }
-}
-
-void register_object_drawing() {
-    register_draw_kinds();
-    g_world_hooks.advance_sprite = advance_sprite;
-    g_world_hooks.draw_default = draw_default;
-    g_world_hooks.draw_hud = draw_hud;
 }

@@ -1,7 +1,7 @@
 /** @file object_draw.h
  * Drawing of objects: the default sprite drawer, the camera with screen
- * shake, the lit colour of actors, the simple draw kinds of the kind table
- * and the hook-up of drawing and the HUD to the object update.
+ * shake, the lit colour of actors, and the handlers of the simple draw
+ * kinds and of the player's.
  */
 #pragma once
 
@@ -32,12 +32,16 @@ int lit_colour(int* x);
 int wave_sin(int a, int d, int m);
 int wave_cos(int a, int d, int m);
 
-/// Draw kind 8: the player's figure, shadow, dig cursor, ghost and
+// Draw kind handlers (the kind registry's draw-kind table).
+/// DK_STRETCHED, DK_LABEL, DK_FONT_LABEL, DK_NUMBER, DK_PADDED_NUMBER: the
+/// current object's sprite stretched, a label or a number as an object.
+void draw_stretched(int slot);
+void draw_label_object(int slot);
+void draw_font_label_object(int slot);
+void draw_number_object(int slot);
+void draw_padded_number_object(int slot);
+/// DK_PLAYER: the player's figure, shadow, dig cursor, ghost and
 /// invincibility effects.
 void draw_player(int slot);
-
-/// Registers the draw kinds in the kind table, and the sprite animation,
-/// the default drawer and the HUD with the object update.
-void register_object_drawing();
-/// The rows of the simple draw kinds in the kind table.
-void register_draw_kinds();
+/// DK_SHOT: the player's shot with its shadow.
+void draw_player_shot(int slot);

@@ -80,6 +80,8 @@ void draw_icon(int topic, int x, int y, int age) {
     else if (icon.kind == ICON_FIGURE && g_figure_drawer) g_figure_drawer(x, y, kIconLayer, icon.value, age);
 }
 
+}  // namespace
+
 void hint_window(int slot) {
     const int t = prop_get(P_AGE, slot);
     const int n = prop_get(HP_LINES, slot);
@@ -118,8 +120,6 @@ void hint_window(int slot) {
     if (dim > 0) queue_screen_fill(kBoxLayer, dim);
 }
 
-}  // namespace
-
 int hint_open(int value) {
     const int topic = value - 1;
     if (topic < 0 || topic >= kHintTopicCount) return -1;
@@ -134,5 +134,3 @@ int hint_open(int value) {
 }
 
 void set_hint_figure_drawer(HintFigureDrawer drawer) { g_figure_drawer = drawer; }
-
-void register_hint_window() { register_menu_screen(MENU_HINT, hint_window); }

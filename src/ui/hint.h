@@ -30,4 +30,5 @@ using HintFigureDrawer = void (*)(int x, int y, int layer, int sub, int age);
 /// those topics show no icon.
 void set_hint_figure_drawer(HintFigureDrawer drawer);
 
-void register_hint_window();
+/// The hint window's screen (kind 238).
+void hint_window(int slot);

@@ -52,6 +52,8 @@ void close_and_save(int slot) {
     play_se(kSeConfirm);
 }
 
+}  // namespace
+
 void key_config_screen(int slot) {
     draw_bindings(slot);
     if (slot != active_menu()) return;
@@ -66,7 +68,3 @@ void key_config_screen(int slot) {
     }
     if ((item == KEYS_EXIT && input_pressed(GAME_SHOT)) || input_pressed(GAME_LEFT)) close_and_save(slot);
 }
-
-}  // namespace
-
-void register_key_config_screen() { register_menu_screen(MENU_KEY_CONFIG, key_config_screen); }

@@ -15,4 +15,5 @@ enum KeyConfigItem {
     KEYS_DEFAULT = 6,
 };
 
-void register_key_config_screen();
+/// The key configuration menu's screen (kind 228).
+void key_config_screen(int slot);

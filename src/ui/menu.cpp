@@ -10,10 +10,6 @@
 #include "io/sound.h"
 #include "render/draw_queue.h"
 #include "stage/map.h"
-#include "ui/hint.h"
-#include "ui/key_config.h"
-#include "ui/options.h"
-#include "ui/title.h"
 #include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
@@ -113,6 +109,8 @@ void draw_list(int slot, int width) {
     set_entry_colour(bar, kListBarColour);
 }
 
+}  // namespace
+
 void menu_update(int slot) {
     const MenuRow& row = row_of(slot);
     const bool has_list = row.list_width > 0 && prop_get(MP_FIRST_LABEL, slot) > 0;
@@ -128,6 +126,8 @@ void menu_update(int slot) {
     }
     if (has_list) draw_list(slot, row.list_width);
 }
+
+namespace {
 
 // While SUBACTION is held the player looks around the map with the arrows;
 // the view stops 32 pixels short of the far edges and at 0.
@@ -160,6 +160,8 @@ void restart_stage() {
 }
 
 enum PauseItem { PAUSE_TITLE = 0, PAUSE_RESUME = 1, PAUSE_RESTART = 2, PAUSE_KEYS = 3 };
+
+}  // namespace
 
 void pause_menu_screen(int slot) {
     if (slot != g_active) return;
@@ -196,8 +198,6 @@ void pause_menu_screen(int slot) {
             break;
     }
 }
-
-}  // namespace
 
 void menus_reset() {
     for (int& c : g_stack.cursor) c = -1;
@@ -284,18 +284,4 @@ int pause_menu_open() {
     return slot;
 }
 
-void register_menu_screen(int id, MenuScreen screen) {
-    if (id >= 1 && id < kMenuKindCount) register_kind_handler(kMenuKindFirst + id, screen);
-}
-
 void raise_exit_request(int request) { sys_set(SYS_EXIT_REQUEST, request); }
-
-void register_menus() {
-    register_class_handler(1, menu_update);
-    g_world_hooks.menu_closed = menu_closed;
-    register_menu_screen(MENU_PAUSE, pause_menu_screen);
-    register_title_screen();
-    register_hint_window();
-    register_options_screen();
-    register_key_config_screen();
-}

@@ -75,11 +75,11 @@ void menu_close(int slot);
 /// MENU is held); the slot or -1.
 int pause_menu_open();
 
-/// The screen handler of a menu id (kind 224 + id), registered by the screen.
-using MenuScreen = void (*)(int slot);
-void register_menu_screen(int id, MenuScreen screen);
-/// Registers the class-1 update, the removal hook and every screen.
-void register_menus();
+/// The class-1 handler: the active menu's cursor, the menu's screen (kind
+/// 224 + id), and its list.
+void menu_update(int slot);
+/// The pause menu's screen (kind 226).
+void pause_menu_screen(int slot);
 
 /// Writes exit request `request` (system property 127) for the frame loop.
 void raise_exit_request(int request);

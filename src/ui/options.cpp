@@ -221,6 +221,8 @@ void draw_values(int slot) {
     }
 }
 
+}  // namespace
+
 void options_screen(int slot) {
     if (prop_get(P_AGE, slot) == 0) {
         for (int k = 0; k < kWindowSettingCount; ++k)
@@ -233,7 +235,3 @@ void options_screen(int slot) {
     draw_window_scene(0, prop_get(P_AGE, slot));
     draw_values(slot);
 }
-
-}  // namespace
-
-void register_options_screen() { register_menu_screen(MENU_OPTIONS, options_screen); }

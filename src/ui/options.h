@@ -20,4 +20,5 @@ enum OptionEntry {
 };
 constexpr int kOptionEntryCount = 11;
 
-void register_options_screen();
+/// The options menu's screen (kind 227).
+void options_screen(int slot);

@@ -118,6 +118,8 @@ void draw_logo(int w, int h, int age, bool chosen, int frames) {
     set_entry_colour(e, static_cast<int>(0xffffff00u) | alpha);
 }
 
+}  // namespace
+
 void title_screen(int slot) {
     int w, h;
     screen_size(&w, &h);
@@ -153,13 +155,9 @@ void title_screen(int slot) {
     draw_logo(w, h, age, chosen, frames);
 }
 
-}  // namespace
-
 int title_setup() {
     const int slot = menu_open(16, 16, 0, 0, -1, MENU_TITLE);
     config_set(CFG_MODE_BITS, 0);
     change_music(-1);
     return slot;
 }
-
-void register_title_screen() { register_menu_screen(MENU_TITLE, title_screen); }

@@ -6,4 +6,5 @@
 /// Builds the title scene: opens the title menu and lets the current track
 /// fade out. The menu object's slot, or -1.
 int title_setup();
-void register_title_screen();
+/// The title menu's screen (kind 225).
+void title_screen(int slot);

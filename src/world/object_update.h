@@ -22,23 +22,44 @@ constexpr int kClass2KindFirst = 256;  // 256..271: class 2, kinds 1..15
 constexpr int kClass2KindCount = 16;
 static_assert(kClass2KindFirst + kClass2KindCount == kKindTableSize);
 
-/// The kind table; entries without a handler do nothing. Later code registers
-/// its handlers with register_kind_handler.
+// Draw kinds: values 1..127 of property 20 choose kind table entry 0..127
+// to draw an object (the kind registry names the handlers).
+enum DrawKind {
+    DK_STRETCHED = 2,  // the sprite stretched to (property 21, property 22)
+    DK_LABEL = 3,  // bitmap text of label property 64
+    DK_FONT_LABEL = 4,  // default-font text of label property 64
+    DK_NUMBER = 5,  // the number property 64 in property 65 digits
+    DK_PADDED_NUMBER = 6,  // the same, zero-padded
+    DK_MAP = 7,  // the map layer: the current map and its fog
+    DK_PLAYER = 8,  // 8..11: the player, by character
+    DK_SHOT = 12,  // the player's shot
+    DK_GENERATOR = 33,  // actors: 32 + actor type
+    DK_PUMPKIN_GENERATOR = 37,
+    DK_SEED = 38,
+    DK_ITEM = 39,
+    DK_LEAF = 40,
+    DK_SPACESHIP = 42,
+    DK_PUMPKIN = 43,
+    DK_GIANT = 44,  // the giant, which inert targets (actor type 12) wear
+};
+
+/// The kind table; entries without a handler do nothing. The kind registry
+/// fills it at start-up (register_kind_handler).
 extern ObjectHandler g_kind_table[kKindTableSize];
 void register_kind_handler(int entry, ObjectHandler handler);
 
 /// The class table: class 1 dispatches menu kinds, class 2 its kinds, class 3
-/// actor kinds (the actor framework replaces it with its own handler that
-/// calls actor_kind_dispatch first); the others have none.
+/// actor kinds; the kind registry puts the menus' and the actor framework's
+/// own handlers over the first and the last. The others have none.
 extern ObjectHandler g_class_table[8];
 void register_class_handler(int cls, ObjectHandler handler);
 /// Runs kind table entry 128 + kind of a class-3 object, or sets its removal
 /// bit for a kind above 95.
 void actor_kind_dispatch(int slot);
 
-/// Operations of other parts of the game that the update reaches. Each is
-/// registered at start-up by the code that provides it; an empty entry
-/// leaves that step out (no animation, no default sprite drawing, ...).
+/// Operations of higher layers that the update reaches. Start-up connects
+/// them (the kind registry); an empty entry leaves that step out (no
+/// animation, no default sprite drawing, ...).
 struct WorldHooks {
     /// One animation step of a sprite word at an age (the sprite table).
     int (*advance_sprite)(int sprite, int age);

@@ -20,7 +20,7 @@ bool on_cell_with(int x, int y, int bits) {
 TEST_F(PlayerTest, CreationSetsTheCharactersSpeedAndKeepsTheSlot) {
     play_at(320, 224);
     EXPECT_EQ(prop_get(P_TYPE, player()), kPlayerType);
-    EXPECT_EQ(prop_get(P_SPRITE, player()), kPlayerDrawKind);
+    EXPECT_EQ(prop_get(P_SPRITE, player()), DK_PLAYER);
     EXPECT_EQ(prop_get(P_SPEED, player()), 4);
     EXPECT_EQ(prop_get(PL_FACING, player()), 6);
     const int second = player_create(0, 0, 5, 7);  // p AND 3, character AND 3

@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "app/frame_loop.h"
+#include "app/kind_registry.h"
 #include "media/headless.h"
 #include "media/input.h"
 #include "media/window.h"
@@ -213,7 +214,8 @@ TEST_F(FrameLoopTest, QuitDialogAnswers) {
 TEST_F(FrameLoopTest, MenuHeldDuringPlayPausesAfterPassThirty) {
     // MENU on controller button 9, held from the start; the menu opens at
     // pass 31 (counted from 0) and play stops until a resume request.
-    register_menus();
+    register_kinds();
+    g_world_hooks.menu_closed = menu_closed;
     menus_reset();
     EndMediaLayer();
     HeadlessSetControllerCount(1);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/kind_registry.h"
 #include "io/input.h"
 #include "io/sound.h"
 #include "media/headless.h"
@@ -73,6 +74,8 @@ protected:
         config_set(CFG_MUSIC_VOLUME, 100);
         config_set(CFG_SE_VOLUME, 100);
         sound_load_all();
+        // As at start-up: the update cycle ducks the music through these.
+        connect_world_hooks();
     }
     void TearDown() override {
         stop_music();

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "actors/player_slots.h"
+#include "app/kind_registry.h"
 #include "render/draw_queue.h"
+#include "render/hud.h"
 #include "render/object_draw.h"
+#include "render/sprite_table.h"
 #include "world/config.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
@@ -35,7 +38,10 @@ protected:
         set_system_slot(system_);
         config_set(CFG_MODE_BITS, 0);
         config_set(CFG_HUD_DIGIT, 0);
-        register_object_drawing();
+        register_kind_table(kind_table(KINDS_DRAW));
+        g_world_hooks.advance_sprite = advance_sprite;
+        g_world_hooks.draw_default = draw_default;
+        g_world_hooks.draw_hud = draw_hud;
         reset_clip_regions();
         reset_draw_queue();
     }

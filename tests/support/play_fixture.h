@@ -14,6 +14,7 @@
 #include "actors/player.h"
 #include "actors/player_slots.h"
 #include "app/app.h"
+#include "app/kind_registry.h"
 #include "director/stage_flow.h"
 #include "io/input.h"
 #include "io/record.h"
@@ -39,7 +40,8 @@ protected:
         for (ObjectHandler& h : g_kind_table) h = nullptr;
         g_world_hooks = WorldHooks{};
         g_draw_camera = DrawCamera{0, 0};
-        register_play();
+        register_kinds();
+        g_world_hooks.stage_director = stage_director;
         for (int& s : g_player_slots) s = 0;
     }
 

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/frame_loop.h"
+#include "app/kind_registry.h"
 #include "media/headless.h"
 #include "media/input.h"
 #include "media/window.h"
@@ -80,7 +81,8 @@ protected:
         HeadlessSetClock(1000);
         reset_object_table();
         menus_reset();
-        register_menus();
+        register_kinds();
+        g_world_hooks.menu_closed = menu_closed;
         load_test_texts();
         const int system = spawn_object(0, 0, 24, 0, kSystemType);
         prop_set(P_FLAGS, system, static_cast<int>(kFlagPersistent | kFlagAlwaysUpdate));

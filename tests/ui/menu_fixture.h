@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "app/app.h"
+#include "app/kind_registry.h"
 #include "io/input.h"
 #include "media/headless.h"
 #include "media/input.h"
@@ -29,7 +30,8 @@ protected:
         apply_screen_settings();
         ASSERT_EQ(StartMediaLayer(), 0);
         HeadlessReleaseAll();
-        register_menus();
+        register_kinds();
+        g_world_hooks.menu_closed = menu_closed;
         menus_reset();
         reset_object_table();
         reset_draw_queue();
