@@ -4,12 +4,16 @@
  * buffer) of the title screen, of the first stage in play (map layer with
  * fog, player, HUD), and of a combat scene on that stage (a screen full of
  * actors and items with the player's blasts going off among them, dying
- * actors' patterns, and rising popups), with the game's own data from `dat`
- * in the working directory, at 640 x 480 and 1920 x 1080, against the
- * 16.7 ms a frame may take at 60 frames per second.
+ * actors' patterns, and rising popups), and of a busy fight (generators
+ * breeding at night, a spaceship, chains of blasts among the leaf people;
+ * tests/support/fight_scene.h), with the game's own data from `dat` in the
+ * working directory, at 640 x 480 and 1920 x 1080, against the 16.7 ms a
+ * frame may take at 60 frames per second.
  * Ends with one line per scene and size:
  *   whole-frame SCENE WxH: median A ms, best B ms, budget share P%, queue N entries
- * (the median and the best frame, so other work on the machine shows less)
+ * (the median and the best frame, so other work on the machine shows less),
+ * and after the fight its state digest, the same run after run:
+ *   state digest fight WxH: DIGEST
  */
 #include <algorithm>
 #include <chrono>
@@ -20,12 +24,14 @@
 #include "actors/blast.h"
 #include "actors/item.h"
 #include "app/app.h"
+#include "app/state_digest.h"
 #include "io/input.h"
 #include "io/record.h"
 #include "media/headless.h"
 #include "media/image.h"
 #include "media/window.h"
 #include "render/draw_queue.h"
+#include "support/fight_scene.h"
 #include "world/config.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
@@ -38,19 +44,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
-constexpr int kSettleFrames = 90;   // past the logo's landing, the window opening, the iris
+using fight_scene::kSettleFrames;  // past the logo's landing, the window opening, the iris
 constexpr int kMeasuredFrames = 600;
 
-void execute_queue(void*) { execute_draw_queue(); }
-
-void one_frame() {
-    DrawInBands(execute_queue, nullptr);
-    reset_draw_queue();
-    input_update();
-    if (config_get(CFG_MODE_BITS) & 0x10) record_frame();
-    update_objects();
-    run_scheduler();
-}
+using fight_scene::game_frame;
 
 /// Work done before each measured frame, outside the timing.
 using Script = void (*)();
@@ -83,8 +80,8 @@ void combat_script() {
         const int y = cy + kCombatSpacing + kCombatSpacing * (cell / columns);
         const int a = spawn_actor(x, y, kActorLayer, cell % 4 ? ACTOR_ITEM : ACTOR_TARGET);
         // Items that leave the player standing: no poison, no invincibility.
-        static const int kItems[] = {ITEM_ATTACK_UP, ITEM_RANGE_UP, ITEM_LIFEMAXUP, ITEM_GUARD_UP,
-                                     ITEM_RECOVERY, ITEM_TIME_EXTEND, ITEM_SUKA, 10};
+        static const int kItems[] = {ITEM_ATTACK_UP, ITEM_RANGE_UP,    ITEM_LIFEMAXUP, ITEM_GUARD_UP,
+                                     ITEM_RECOVERY,  ITEM_TIME_EXTEND, ITEM_SUKA,      10};
         if (a > 0) prop_set(AP_PARAM, a, cell % 4 ? kItems[game_random(7)] : game_random(15));
     }
     if (sys_get(SYS_FRAME_COUNTER) % 2 == 0) {
@@ -98,35 +95,29 @@ void combat_script() {
                           kValueColour);
 }
 
-bool run_scene(const char* name, int scene, int window_size, Script script = no_script) {
-    config_defaults();
-    config_set(CFG_SCREEN_MODE, 2);
-    config_set(CFG_WINDOW_SIZE, window_size);
-    apply_screen_settings();
-    if (StartMediaLayer() != 0) {
-        std::fprintf(stderr, "bench_frame: cannot start the media layer\n");
-        return false;
-    }
-    load_resources();
-    if (scene_setup(scene) < 0) {
+bool run_scene(const char* name, int scene, int window_size, Script script = no_script, bool digest = false) {
+    if (!fight_scene::start(window_size, scene)) {
         std::fprintf(stderr, "bench_frame: the %s scene could not be built\n", name);
-        EndMediaLayer();
         return false;
     }
-    for (int i = 0; i < kSettleFrames; ++i) one_frame();
+    for (int i = 0; i < kSettleFrames; ++i) game_frame();
     std::vector<double> ms(kMeasuredFrames);
     int entries = 0;
     for (double& t : ms) {
         script();
         entries = draw_queue_used();
         auto start = Clock::now();
-        one_frame();
+        game_frame();
         t = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     std::printf("whole-frame %s %dx%d: median %.3f ms, best %.3f ms, budget share %.1f%%, queue %d entries\n",
-                name, GetScreenWidth(), GetScreenHeight(), median, ms.front(), 100.0 * median / kBudgetMs, entries);
+                name, GetScreenWidth(), GetScreenHeight(), median, ms.front(), 100.0 * median / kBudgetMs,
+                entries);
+    if (digest)
+        std::printf("state digest %s %dx%d: %016llx\n", name, GetScreenWidth(), GetScreenHeight(),
+                    static_cast<unsigned long long>(state_digest()));
     EndMediaLayer();
     return true;
 }
@@ -141,6 +132,7 @@ int main() {
         ok = run_scene("title", SCENE_TITLE, window_size) && ok;
         ok = run_scene("play", SCENE_NEW_GAME, window_size) && ok;
         ok = run_scene("combat", SCENE_NEW_GAME, window_size, combat_script) && ok;
+        ok = run_scene("fight", SCENE_NEW_GAME, window_size, fight_scene::script, true) && ok;
     }
     return ok ? 0 : 1;
 }
