@@ -11,6 +11,7 @@
 #include "actors/actor.h"
 #include "actors/ambient.h"
 #include "actors/blast.h"
+#include "actors/device.h"
 #include "actors/generator.h"
 #include "actors/item.h"
 #include "actors/leaf.h"
@@ -19,6 +20,7 @@
 #include "director/stage_flow.h"
 #include "io/sound.h"
 #include "render/actor_draw.h"
+#include "render/device_draw.h"
 #include "render/enemy_draw.h"
 #include "render/hud.h"
 #include "render/map_layer.h"
@@ -32,8 +34,8 @@
 
 namespace {
 
-// Draw kinds, entries 1..127, chosen by property 20. Draw kinds 9..11 (the
-// player's other characters) draw nothing and have no row.
+// Draw kinds, entries 1..127, chosen by property 20. Draw kinds 9 and 10
+// (the players of characters 1 and 2) draw nothing and have no row.
 constexpr KindRow kDrawKinds[] = {
     {DK_STRETCHED, draw_stretched},  // stretched sprite
     {DK_LABEL, draw_label_object},  // bitmap-text label
@@ -42,28 +44,39 @@ constexpr KindRow kDrawKinds[] = {
     {DK_PADDED_NUMBER, draw_padded_number_object},  // zero-padded number
     {DK_MAP, draw_map_layer},  // the current map and its fog
     {DK_PLAYER, draw_player},  // player, character 0
+    {DK_SECOND_FIGURE, draw_second_figure},  // player, character 3
     {DK_SHOT, draw_player_shot},  // player's shot
     {DK_GENERATOR, draw_generator},  // generator
+    {DK_DEVICE, draw_device},  // boss core, sky layer, vortex
+    {DK_SWITCH, draw_switch},  // doors, floor switches, gate posts
     {DK_PUMPKIN_GENERATOR, draw_pumpkin_generator},  // pumpkin generator
     {DK_SEED, draw_seed},  // blast seed
     {DK_ITEM, draw_item},  // item
     {DK_LEAF, draw_leaf_person},  // leaf person
+    {DK_STUMP, draw_stump},  // breakable block
     {DK_SPACESHIP, draw_spaceship},  // spaceship
     {DK_PUMPKIN, draw_pumpkin},  // pumpkin
     {DK_GIANT, draw_giant},  // giant, worn by the inert target
+    {DK_HOPPER, draw_hopper},  // stomper
+    {DK_BOSS_BODY, draw_boss_body},  // final boss, worn by the large boss body
 };
 
 // Actor kinds, entry 128 + actor type (class 3); actors are drawn by draw
 // kind 32 + type. Types 12 (inert target) and 14 (large boss body) have no
-// behaviour of their own and no row.
+// behaviour of their own and no row; they are drawn as the giant and the
+// final boss.
 constexpr KindRow kActorKinds[] = {
     {129, generator_update, DK_GENERATOR},  // generator
+    {131, device_update, DK_DEVICE},  // stage device: boss core, kill gate, switch cycler, vent
+    {132, switch_update, DK_SWITCH},  // door, floor switch, gate
     {133, pumpkin_generator_update, DK_PUMPKIN_GENERATOR},  // pumpkin generator
     {134, seed_update, DK_SEED},  // blast seed
     {135, item_update, DK_ITEM},  // item
     {136, leaf_update, DK_LEAF},  // leaf actor
+    {137, block_update, DK_STUMP},  // breakable block
     {138, spaceship_update, DK_SPACESHIP},  // spaceship
     {139, pumpkin_update, DK_PUMPKIN},  // pumpkin
+    {141, stomper_update, DK_HOPPER},  // stomper
 };
 
 // Menu kinds, entry 224 + menu id (class 1); menus draw themselves.

@@ -45,3 +45,6 @@ void draw_padded_number_object(int slot);
 void draw_player(int slot);
 /// DK_SHOT: the player's shot with its shadow.
 void draw_player_shot(int slot);
+/// DK_SECOND_FIGURE: the second player figure (character 3), its head
+/// bobbing as it walks; nothing while a life is lost.
+void draw_second_figure(int slot);

@@ -1,7 +1,8 @@
 /** @file player_draw.cpp
  * Draw kind 8: the player's figure in eight directions with its walking and
  * action frames, its shadow, the dig cursor, the ghost of a lost life and
- * the invincibility icon and screen bands.
+ * the invincibility icon and screen bands; draw kind 11, the second player
+ * figure, with a bobbing head.
  */
 #include <algorithm>
 
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr int kBodyFirst = 1024;     // 8 directions x 4 frames
+constexpr int kSecondBodyFirst = 1120;  // the same, 48 x 48
+constexpr int kSecondHeadFirst = 1184;  // 4 frames
 constexpr int kGhost = 1152;
 constexpr int kCursorFirst = 1285;   // 4 blinking frames
 constexpr int kDigFirst = 1289;      // digging frames count up from here
@@ -80,10 +83,32 @@ void draw_bands(int rgb, int v, int age) {
     }
 }
 
+// The body picture: eight directions of four frames; the action frames
+// while an action runs, else the walking frames.
+int body_sprite(int first, int facing, int state, int timer, int walk) {
+    const int group = ((facing + 1) % 24) / 3 * 4;
+    const bool acting = timer > 0 && state != ACTION_BOUNCED && !(state == ACTION_NONE && walk >= 1);
+    const int frame = acting ? ((timer / 2) + 1) & 3 : (walk / 6) & 3;
+    return first + group + frame;
+}
+
+// White, pale blue in the blinking frames after a hit, fading in over the
+// first 32 frames.
+int body_colour(int age) {
+    const uint32_t rgb = (cur_get(PL_INVULNERABLE) > 0 && age % 8 < 4) ? kHitRgb : kBodyRgb;
+    return static_cast<int>(rgb | static_cast<uint32_t>(age >= 32 ? 255 : std::max(age, 0) * 8));
+}
+
+bool figure_hidden() { return sys_get(SYS_PHASE) == PHASE_ENDING || cur_get(PL_ACTION) == ACTION_CAPTURED; }
+
+void figure_shadow(int x, int y) {
+    set_entry_colour(queue_sprite_scaled(x, y + 16, kShadowLayer, kShadowSprite, 1000, 0), kShadowColour);
+}
+
 }  // namespace
 
 void draw_player(int) {
-    if (sys_get(SYS_PHASE) == PHASE_ENDING || cur_get(PL_ACTION) == ACTION_CAPTURED) return;
+    if (figure_hidden()) return;
     int x = cur_get(P_X), y = cur_get(P_Y);
     const int z = cur_get(P_Z);
     const int state = cur_get(PL_ACTION), timer = cur_get(PL_ACTION_TIMER);
@@ -101,17 +126,10 @@ void draw_player(int) {
         return;
     }
 
-    const int group = ((facing + 1) % 24) / 3 * 4;
-    const bool acting = timer > 0 && state != ACTION_BOUNCED && !(state == ACTION_NONE && walk >= 1);
-    const int frame = acting ? ((timer / 2) + 1) & 3 : (walk / 6) & 3;
-
-    set_entry_colour(queue_sprite_scaled(x, y + 16, kShadowLayer, kShadowSprite, 1000, 0), kShadowColour);
-
-    // White, pale blue in the blinking frames after a hit, fading in over
-    // the first 32 frames.
-    uint32_t rgb = (cur_get(PL_INVULNERABLE) > 0 && age % 8 < 4) ? kHitRgb : kBodyRgb;
-    int colour = static_cast<int>(rgb | static_cast<uint32_t>(age >= 32 ? 255 : std::max(age, 0) * 8));
-    set_entry_colour(queue_sprite_sorted(x, y - 4 - z, kBodyLayer, kBodyFirst + group + frame, y + 32), colour);
+    figure_shadow(x, y);
+    int colour = body_colour(age);
+    const int body = body_sprite(kBodyFirst, facing, state, timer, walk);
+    set_entry_colour(queue_sprite_sorted(x, y - 4 - z, kBodyLayer, body, y + 32), colour);
 
     const int v = cur_get(PL_INVINCIBLE);
     if (v > 120 || v % 4 > 1) {
@@ -119,4 +137,22 @@ void draw_player(int) {
         set_entry_colour(queue_sprite_sorted(x, y - 32 - z, kBodyLayer, kInvincibleIcon, y + 33), colour);
     }
     if (v > 0) draw_bands(colour, v, age);
+}
+
+void draw_second_figure(int) {
+    if (figure_hidden()) return;
+    // While a life is lost nothing of it is seen.
+    if (cur_get(PL_STUN) > 0) return;
+    int x = cur_get(P_X), y = cur_get(P_Y);
+    const int z = cur_get(P_Z), age = cur_get(P_AGE), walk = cur_get(PL_STEERING);
+    to_screen(&x, &y);
+    figure_shadow(x, y);
+    const int colour = body_colour(age);
+    const int body = body_sprite(kSecondBodyFirst, cur_get(PL_FACING), cur_get(PL_ACTION), cur_get(PL_ACTION_TIMER), walk);
+    set_entry_colour(queue_sprite_sorted(x, y - z - 4, kBodyLayer, body, y + 32), colour);
+    // The head bobs with the steps: 0, 1, 2, 1 pixels up.
+    constexpr int kBob[4] = {0, 1, 2, 1};
+    const int b = kBob[(walk / 6) & 3];
+    const int head = kSecondHeadFirst + ((walk / 8) & 3);
+    set_entry_colour(queue_sprite_sorted(x, y - b - z - 28, kBodyLayer, head, y + 33), colour);
 }

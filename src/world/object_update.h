@@ -32,15 +32,21 @@ enum DrawKind {
     DK_PADDED_NUMBER = 6,  // the same, zero-padded
     DK_MAP = 7,  // the map layer: the current map and its fog
     DK_PLAYER = 8,  // 8..11: the player, by character
+    DK_SECOND_FIGURE = 11,  // the player of character 3
     DK_SHOT = 12,  // the player's shot
     DK_GENERATOR = 33,  // actors: 32 + actor type
+    DK_DEVICE = 35,  // boss core, sky layer, vortex
+    DK_SWITCH = 36,  // doors, floor switches, gate posts
     DK_PUMPKIN_GENERATOR = 37,
     DK_SEED = 38,
     DK_ITEM = 39,
     DK_LEAF = 40,
+    DK_STUMP = 41,  // the breakable block
     DK_SPACESHIP = 42,
     DK_PUMPKIN = 43,
     DK_GIANT = 44,  // the giant, which inert targets (actor type 12) wear
+    DK_HOPPER = 45,  // the stomper
+    DK_BOSS_BODY = 46,  // the final boss, which the large boss body wears
 };
 
 /// The kind table; entries without a handler do nothing. The kind registry
