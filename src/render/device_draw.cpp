@@ -103,12 +103,14 @@ void draw_core(int x, int y) {
     v = std::max(v, 0);
     const int life = cur_get(P_HP), most = cur_get(P_HP_MAX);
     const int n = most > 0 ? static_cast<int>(int64_t{life} * v * 2 / most) : 0;
-    set_entry_colour(queue_rectangle(w / 2 - v - 1, h - 64, w / 2 + v + 1, h - 56, kBarLayer, 1),
-                     kBarFrameColour);
+    // Unsorted entries of a layer are drawn newest first: the fill is
+    // queued before its frame to lie over it.
     if (n > 0)
         set_entry_colour(
             queue_rectangle(w / 2 - v, h - 63, std::min(w / 2 + n - v, w / 2 + v), h - 57, kBarLayer, 1),
             kBarColour);
+    set_entry_colour(queue_rectangle(w / 2 - v - 1, h - 64, w / 2 + v + 1, h - 56, kBarLayer, 1),
+                     kBarFrameColour);
 }
 
 // Fog textures tiled over the whole screen, each layer drifting at its own

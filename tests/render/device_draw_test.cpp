@@ -104,14 +104,16 @@ TEST_F(DeviceDrawTest, TheBossCoreShowsOnlyWhenOpenAndItsGaugeOpensFromTheMiddle
     // Age 10: half-width 40; a quarter of the life fills 20 of the 80 pixels.
     auto rects = added();
     ASSERT_EQ(rects.size(), 2u);
-    EXPECT_EQ(rects[0]->colour, static_cast<int>(0x802020C0u));
-    EXPECT_EQ(rects[0]->x, 320 - 41);
-    EXPECT_EQ(rects[0]->x2, 320 + 41);
-    EXPECT_EQ(rects[0]->y, 480 - 64);
-    EXPECT_EQ(rects[1]->colour, static_cast<int>(0xFFC080FFu));
-    EXPECT_EQ(rects[1]->x, 280);
-    EXPECT_EQ(rects[1]->x2, 300);
-    EXPECT_EQ(layer_of(rects[1]), 24);
+    // The fill goes in first, so that it is drawn over its frame.
+    EXPECT_EQ(rects[1]->colour, static_cast<int>(0x802020C0u));
+    EXPECT_EQ(rects[1]->x, 320 - 41);
+    EXPECT_EQ(rects[1]->x2, 320 + 41);
+    EXPECT_EQ(rects[1]->y, 480 - 64);
+    EXPECT_EQ(g_draw_queue[2 * 24].next, rects[1] - g_draw_queue);
+    EXPECT_EQ(rects[0]->colour, static_cast<int>(0xFFC080FFu));
+    EXPECT_EQ(rects[0]->x, 280);
+    EXPECT_EQ(rects[0]->x2, 300);
+    EXPECT_EQ(layer_of(rects[0]), 24);
     // Old enough, the bar is 400 wide; with no life left only its frame.
     prop_set(P_AGE, core, 1000);
     prop_set(P_HP, core, 0);
