@@ -57,7 +57,8 @@ void player(const Pen& base, int dir, int frame, uint32_t cloth, uint32_t cap) {
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
             float dx = x + 0.5f - cx, dy = y + 0.5f - hy;
-            if (dx * dx + dy * dy <= 100 && dy < -1 - dx * fx * 0.3f) p.put(x, y, dy < -7 ? shade(cap, 1.3f) : cap);
+            if (dx * dx + dy * dy <= 100 && dy < -1 - dx * fx * 0.3f)
+                p.put(x, y, dy < -7 ? shade(cap, 1.3f) : cap);
         }
     disc(p, cx, hy - 10, 2, 2, 0xffffff);  // pompom
     if (fy > -0.5f) {
@@ -352,7 +353,8 @@ void draw_leaf_person(const Pen& p, float cx, float ground, float size, uint32_t
     line(p, cx, ground - 41 * s, cx + 2 * s, ground - 46 * s, 2 * s, pal::kLeafDark);
     triangle(p, cx + 2 * s, ground - 46 * s, cx - 6 * s, ground - 48 * s, cx - 1 * s, ground - 43 * s,
              pal::kLeafLight);
-    triangle(p, cx + 2 * s, ground - 46 * s, cx + 9 * s, ground - 49 * s, cx + 4 * s, ground - 43 * s, pal::kLeaf);
+    triangle(p, cx + 2 * s, ground - 46 * s, cx + 9 * s, ground - 49 * s, cx + 4 * s, ground - 43 * s,
+             pal::kLeaf);
 }
 
 namespace {
@@ -475,8 +477,9 @@ void beam_link(int, const Pen& p) {
             if (bayer(x, y) < 0.75f) p.put(x, y, mix(0xffffff, 0x80e0ff, std::fabs(x + 0.5f - cx) / 12));
 }
 
-// Doors and gates, each with the colour of its lock (red, blue, green,
-// yellow), closed and open; the switch post and its pressed plate.
+// Doors and the floor switches that open them, each with the colour of
+// its lock (red, blue, green, yellow), closed and open, raised and
+// pressed; the post of a gate standing and sunk into the floor.
 const uint32_t kLock[4] = {0xe04040, 0x4070e0, 0x40c060, 0xe0c040};
 
 void closed_door(int lock, const Pen& p) {  // wooden
@@ -489,14 +492,6 @@ void closed_door(int lock, const Pen& p) {  // wooden
     outline(p);
 }
 
-void closed_gate(int lock, const Pen& p) {  // iron
-    const float cx = p.w / 2.0f;
-    rect(p, 1, 4, p.w - 2, 4, 0x707890);
-    for (int x = 3; x < p.w - 2; x += 5) rect(p, x, 6, 2, p.h - 8, 0x9098b0);
-    disc(p, cx, 6, 4, 4, kLock[lock]);
-    outline(p);
-}
-
 void open_door(int lock, const Pen& p) {  // flat on the floor
     const float cx = p.w / 2.0f;
     rect(p, 2, p.h - 22, p.w - 4, 18, 0x6a4020);
@@ -505,26 +500,42 @@ void open_door(int lock, const Pen& p) {  // flat on the floor
     outline(p);
 }
 
-void open_gate(int lock, const Pen& p) {  // bars sunk in their slot
+// A stone plate in the middle of the cell with a button of the lock's
+// colour: raised, or pressed flush and glowing.
+void floor_plate(const Pen& p, int lock, bool pressed) {
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f + 2;
+    disc(p, cx, cy + 1, 14, 9, 0x4a4e60);
+    disc(p, cx, cy, 13, 8, 0x7a80a0);
+    disc(p, cx, cy - 1, 11, 6, 0x9098b0);
+    if (pressed) {
+        disc(p, cx, cy, 8, 4, mix(kLock[lock], 0xffffff, 0.35f));
+        ring(p, cx, cy, 9, 8, shade(kLock[lock], 0.6f));
+    } else {
+        disc(p, cx, cy + 1, 7, 4, shade(kLock[lock], 0.55f));
+        shaded(p, cx, cy - 2, 7, 5, ramp(kLock[lock]));
+    }
+    outline(p);
+}
+void floor_switch(int lock, const Pen& p) { floor_plate(p, lock, false); }
+void floor_switch_pressed(int lock, const Pen& p) { floor_plate(p, lock, true); }
+
+// The post that closes a gate: a banded stone pillar with an amber lamp
+// on top, its foot on the bottom edge of the cell.
+void gate_post(int, const Pen& p) {
     const float cx = p.w / 2.0f;
-    rect(p, 1, p.h - 12, p.w - 2, 8, 0x303848);
-    for (int x = 3; x < p.w - 2; x += 5) rect(p, x, p.h - 12, 2, 3, 0x9098b0);
-    disc(p, cx, p.h - 8, 3, 3, kLock[lock]);
+    disc(p, cx, p.h - 9, 13, 5, 0x4a4e60);
+    gradient(p, int(cx - 10), 14, 20, p.h - 24, 0xb0b4c8, 0x60647a);
+    for (int y : {20, 34, 48}) rect(p, int(cx - 11), y, 22, 3, 0x50546a);
+    rect(p, int(cx - 12), 10, 24, 5, 0x8a8ea8);
+    shaded(p, cx, 7, 5, 4, ramp(0xf0a030));
     outline(p);
 }
 
-void switch_pressed(int, const Pen& p) {  // flat
-    const float cx = p.w / 2.0f;
-    disc(p, cx, p.h - 12, 12, 6, 0x606878);
-    disc(p, cx, p.h - 13, 8, 4, 0x40c060);
-    outline(p);
-}
-
-void switch_post(int, const Pen& p) {
-    const float cx = p.w / 2.0f;
-    disc(p, cx, p.h - 10, 12, 6, 0x606878);
-    rect(p, int(cx - 3), 18, 6, p.h - 28, 0x9098b0);
-    shaded(p, cx, 16, 8, 8, ramp(0xe04040));
+void gate_post_sunk(int, const Pen& p) {  // only its top shows, flush with the floor
+    const float cx = p.w / 2.0f, cy = p.h / 2.0f;
+    disc(p, cx, cy + 1, 13, 8, 0x30344a);
+    disc(p, cx, cy, 11, 6, 0x8a8ea8);
+    disc(p, cx, cy, 4, 3, 0xf0a030);
     outline(p);
 }
 
@@ -712,11 +723,11 @@ constexpr Family kFamilies[] = {
     {2294, 2, beam_tip},
     {2296, 1, beam_link},
     {2304, 4, closed_door},
-    {2308, 4, closed_gate},
+    {2308, 4, floor_switch},
     {2312, 4, open_door},
-    {2316, 4, open_gate},
-    {2320, 1, switch_pressed},
-    {2321, 1, switch_post},
+    {2316, 4, floor_switch_pressed},
+    {2320, 1, gate_post_sunk},
+    {2321, 1, gate_post},
     {2322, 1, moon_crystal},
     {2323, 1, lantern_balloon},
     {2324, 4, giant_torso},
