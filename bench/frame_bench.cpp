@@ -10,15 +10,22 @@
  * working directory, at 640 x 480 and 1920 x 1080, against the 16.7 ms a
  * frame may take at 60 frames per second.
  * Ends with one line per scene and size:
- *   whole-frame SCENE WxH: median A ms, best B ms, budget share P%, queue N entries
- * (the median and the best frame, so other work on the machine shows less),
+ *   whole-frame SCENE WxH: median A ms, best B ms, budget share P%, queue N entries, frames F sum S
+ * (the median and the best frame, so other work on the machine shows less;
+ * S is a checksum of all F frames drawn, which a faster rasterizer must keep),
  * and after the fight its state digest, the same run after run:
  *   state digest fight WxH: DIGEST
+ * Arguments, all optional, narrow a run down (for profilers):
+ *   bench_frame [SCENE|all [WIDTH|0 [FRAMES]]]
  */
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include "frame_sum.h"
 
 #include "actors/actor.h"
 #include "actors/blast.h"
@@ -29,6 +36,7 @@
 #include "io/record.h"
 #include "media/headless.h"
 #include "media/image.h"
+#include "media/raster.h"
 #include "media/window.h"
 #include "render/draw_queue.h"
 #include "support/fight_scene.h"
@@ -46,6 +54,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 using fight_scene::kSettleFrames;  // past the logo's landing, the window opening, the iris
 constexpr int kMeasuredFrames = 600;
+int g_measured_frames = kMeasuredFrames;
 
 using fight_scene::game_frame;
 
@@ -100,8 +109,17 @@ bool run_scene(const char* name, int scene, int window_size, Script script = no_
         std::fprintf(stderr, "bench_frame: the %s scene could not be built\n", name);
         return false;
     }
-    for (int i = 0; i < kSettleFrames; ++i) game_frame();
-    std::vector<double> ms(kMeasuredFrames);
+    // Every frame drawn goes into the checksum, outside the timing.
+    uint64_t sum = 0;
+    auto add_frame = [&] {
+        const MediaSurface& b = g_media.back;
+        sum = FrameSum(sum, b.pixels, b.width, b.height, b.pitch);
+    };
+    for (int i = 0; i < kSettleFrames; ++i) {
+        game_frame();
+        add_frame();
+    }
+    std::vector<double> ms(static_cast<size_t>(g_measured_frames));
     int entries = 0;
     for (double& t : ms) {
         script();
@@ -109,12 +127,15 @@ bool run_scene(const char* name, int scene, int window_size, Script script = no_
         auto start = Clock::now();
         game_frame();
         t = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        add_frame();
     }
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
-    std::printf("whole-frame %s %dx%d: median %.3f ms, best %.3f ms, budget share %.1f%%, queue %d entries\n",
-                name, GetScreenWidth(), GetScreenHeight(), median, ms.front(), 100.0 * median / kBudgetMs,
-                entries);
+    std::printf(
+        "whole-frame %s %dx%d: median %.3f ms, best %.3f ms, budget share %.1f%%, queue %d entries, frames %d sum "
+        "%016llx\n",
+        name, GetScreenWidth(), GetScreenHeight(), median, ms.front(), 100.0 * median / kBudgetMs, entries,
+        kSettleFrames + g_measured_frames, static_cast<unsigned long long>(sum));
     if (digest)
         std::printf("state digest %s %dx%d: %016llx\n", name, GetScreenWidth(), GetScreenHeight(),
                     static_cast<unsigned long long>(state_digest()));
@@ -124,15 +145,30 @@ bool run_scene(const char* name, int scene, int window_size, Script script = no_
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const char* only = argc > 1 && std::strcmp(argv[1], "all") != 0 ? argv[1] : nullptr;
+    const int width = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (argc > 3) g_measured_frames = std::max(1, std::atoi(argv[3]));
     UseHeadlessBackend();
     SetLogOutput(0);
     bool ok = true;
-    for (int window_size : {1, 6}) {  // 640 x 480 and 1920 x 1080
-        ok = run_scene("title", SCENE_TITLE, window_size) && ok;
-        ok = run_scene("play", SCENE_NEW_GAME, window_size) && ok;
-        ok = run_scene("combat", SCENE_NEW_GAME, window_size, combat_script) && ok;
-        ok = run_scene("fight", SCENE_NEW_GAME, window_size, fight_scene::script, true) && ok;
+    const struct {
+        const char* name;
+        int scene;
+        Script script;
+        bool digest;
+    } scenes[] = {{"title", SCENE_TITLE, no_script, false},
+                  {"play", SCENE_NEW_GAME, no_script, false},
+                  {"combat", SCENE_NEW_GAME, combat_script, false},
+                  {"fight", SCENE_NEW_GAME, fight_scene::script, true}};
+    const struct {
+        int width, window_size;
+    } sizes[] = {{640, 1}, {1920, 6}};
+    for (const auto& size : sizes) {
+        if (width != 0 && width != size.width) continue;
+        for (const auto& s : scenes)
+            if (!only || std::strcmp(only, s.name) == 0)
+                ok = run_scene(s.name, s.scene, size.window_size, s.script, s.digest) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -6,7 +6,9 @@
  * drawn by SDL2's software renderer from the same list, and a plain memcpy
  * of the frame, at 640 x 480 and 1920 x 1080.
  * Ends with one line per size:
- *   busy-frame WxH: ours A ms, sdl2-software B ms, memcpy C ms, speedup B/A, screens S
+ *   busy-frame WxH: ours A ms, sdl2-software B ms, memcpy C ms, speedup B/A, screens S, sum K
+ * (K is a checksum of the frame ours drew, which a faster rasterizer must
+ * keep; every loop and band count must give the same)
  */
 #include <SDL.h>
 
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "frame_sum.h"
 
 #include "app/app.h"
 #include "media/headless.h"
@@ -242,10 +246,16 @@ double time_ms(int runs, F f) {
 struct Result {
     int w, h;
     double ours, sdl, copy, screens;
+    uint64_t sum;
 };
 
+uint64_t back_buffer_sum() {
+    const MediaSurface& b = g_media.back;
+    return FrameSum(0, b.pixels, b.width, b.height, b.pitch);
+}
+
 Result run_size(int w, int h, const std::vector<uint32_t>& sheet_px) {
-    Result res{w, h, 0, 0, 0, 0};
+    Result res{w, h, 0, 0, 0, 0, 0};
     // The screen as the game sets it from its configuration: windowed, 32
     // bits, the window size of the table.
     config_set(CFG_SCREEN_MODE, 2);
@@ -277,10 +287,17 @@ Result run_size(int w, int h, const std::vector<uint32_t>& sheet_px) {
         SetSpanLevel(level);
         SetDrawBands(1);
         double one = time_ms(runs, [&] { DrawInBands(execute_queue, nullptr); });
+        const uint64_t sum_one = back_buffer_sum();
         SetDrawBands(2);
         double two = time_ms(runs, [&] { DrawInBands(execute_queue, nullptr); });
-        std::printf("  %dx%d %-6s one band %.3f ms, two bands %.3f ms\n", w, h, level_names[level], one, two);
-        if (level == best) res.ours = two;
+        const uint64_t sum_two = back_buffer_sum();
+        std::printf("  %dx%d %-6s one band %.3f ms, two bands %.3f ms, sums %016llx %016llx\n", w, h,
+                    level_names[level], one, two, static_cast<unsigned long long>(sum_one),
+                    static_cast<unsigned long long>(sum_two));
+        if (level == best) {
+            res.ours = two;
+            res.sum = sum_two;
+        }
     }
 
     // SDL2's software renderer over a surface of the same size.
@@ -319,7 +336,10 @@ int main() {
     std::vector<uint32_t> sheet = make_sheet();
     Result results[] = {run_size(640, 480, sheet), run_size(1920, 1080, sheet)};
     for (const Result& r : results)
-        std::printf("busy-frame %dx%d: ours %.2f ms, sdl2-software %.2f ms, memcpy %.2f ms, speedup %.2f, screens %.1f\n",
-                    r.w, r.h, r.ours, r.sdl, r.copy, r.ours > 0 ? r.sdl / r.ours : 0.0, r.screens);
+        std::printf(
+            "busy-frame %dx%d: ours %.2f ms, sdl2-software %.2f ms, memcpy %.2f ms, speedup %.2f, screens %.1f, sum "
+            "%016llx\n",
+            r.w, r.h, r.ours, r.sdl, r.copy, r.ours > 0 ? r.sdl / r.ours : 0.0, r.screens,
+            static_cast<unsigned long long>(r.sum));
     return 0;
 }
