@@ -25,7 +25,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame_sum.h"
+#include "support/frame_sum.h"
 
 #include "actors/actor.h"
 #include "actors/blast.h"

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame_sum.h"
+#include "support/frame_sum.h"
 
 #include "app/app.h"
 #include "media/headless.h"
@@ -281,8 +281,8 @@ Result run_size(int w, int h, const std::vector<uint32_t>& sheet_px) {
     if (draw_queue_used() < int(list.size())) std::fprintf(stderr, "bench_render: the queue is full\n");
     const int runs = w * h > 1000000 ? 10 : 40;
 
-    const char* level_names[] = {"scalar", "sse2", "avx2"};
-    const int best = (SetSpanLevel(2), SpanLevel());
+    const char* level_names[] = {"scalar", "sse2", "avx2", "avx512"};
+    const int best = BestSpanLevel();
     for (int level = 0; level <= best; ++level) {
         SetSpanLevel(level);
         SetDrawBands(1);

@@ -68,11 +68,11 @@ bool clip_span(int64_t from, int64_t to, int lo, int hi, int* out_from, int* out
     return true;
 }
 
-/// Blits with the source column for target column x given by column(x),
-/// one chunk of gathered pixels at a time.
-template <typename Column>
-void blit_rows(const Draw& d, const MediaImage& img, int x1, int x2, int y1, int y2, int (*row_of)(int, const void*),
-               const void* row_context, Column column) {
+/// Blits with the source row for target row y given by row_of(y) (-1 for
+/// a row that draws nothing) and the source column for target column x by
+/// column(x), one chunk of gathered pixels at a time.
+template <typename RowOf, typename Column>
+void blit_rows(const Draw& d, const MediaImage& img, int x1, int x2, int y1, int y2, RowOf row_of, Column column) {
     uint32_t buffer[kChunk];
     int columns[kChunk];
     // The source columns of a chunk are the same on every row: found once.
@@ -80,7 +80,9 @@ void blit_rows(const Draw& d, const MediaImage& img, int x1, int x2, int y1, int
         const int n = std::min(kChunk, x2 - x);
         for (int i = 0; i < n; ++i) columns[i] = column(x + i);
         for (int y = y1; y < y2; ++y) {
-            const uint32_t* src = image_row(img, row_of(y, row_context));
+            const int v = row_of(y);
+            if (v < 0) continue;
+            const uint32_t* src = image_row(img, v);
             for (int i = 0; i < n; ++i) buffer[i] = src[columns[i]];
             g_span(target_row(d, y) + x, buffer, n, d.params);
         }
@@ -165,8 +167,7 @@ int BlitImageMirrored(int x, int y, int handle, int transparent) {
     if (int r = begin_natural(x, y, handle, transparent, d, img, a); r != 1) return r;
     const int last = x + img->width - 1;  // target column of source column 0
     blit_rows(
-        d, *img, a.x1, a.x2, a.y1, a.y2, [](int ty, const void* top) { return ty - *static_cast<const int*>(top); },
-        &y, [last](int tx) { return last - tx; });
+        d, *img, a.x1, a.x2, a.y1, a.y2, [y](int ty) { return ty - y; }, [last](int tx) { return last - tx; });
     return 0;
 }
 
@@ -175,11 +176,6 @@ namespace {
 /// Source index for target index i of a stretch over n target pixels from
 /// size source pixels: the pixel under the target pixel's centre.
 int stretch_index(int64_t i, int64_t size, int64_t n) { return int(((2 * i + 1) * size) / (2 * n)); }
-
-struct StretchRows {
-    int64_t from, height, span;
-    bool mirrored;
-};
 
 }  // namespace
 
@@ -197,20 +193,18 @@ int BlitImageStretched(int x1, int y1, int x2, int y2, int handle, int transpare
     if (!clip_span(left, left + span_x, d.box.x1, d.box.x2, &cx1, &cx2) ||
         !clip_span(top, top + span_y, d.box.y1, d.box.y2, &cy1, &cy2))
         return 0;
-    const int w = img->width;
-    StretchRows rows{top, img->height, span_y, mirror_y};
-    auto row_of = [](int ty, const void* context) {
-        const StretchRows& r = *static_cast<const StretchRows*>(context);
-        int v = stretch_index(ty - r.from, r.height, r.span);
-        return r.mirrored ? int(r.height) - 1 - v : v;
+    const int w = img->width, h = img->height;
+    auto row_of = [&](int ty) {
+        int v = stretch_index(ty - top, h, span_y);
+        return mirror_y ? h - 1 - v : v;
     };
     if (span_x == w && !mirror_x) {
         // Natural width: the rows go to the span loop as they are.
         for (int ty = cy1; ty < cy2; ++ty)
-            g_span(target_row(d, ty) + cx1, image_row(*img, row_of(ty, &rows)) + (cx1 - left), cx2 - cx1, d.params);
+            g_span(target_row(d, ty) + cx1, image_row(*img, row_of(ty)) + (cx1 - left), cx2 - cx1, d.params);
         return 0;
     }
-    blit_rows(d, *img, cx1, cx2, cy1, cy2, row_of, &rows, [&](int tx) {
+    blit_rows(d, *img, cx1, cx2, cy1, cy2, row_of, [&](int tx) {
         int u = stretch_index(tx - left, w, span_x);
         return mirror_x ? w - 1 - u : u;
     });
@@ -233,7 +227,8 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
     // rounded toward zero.
     constexpr double kOne = 65536.0;
     constexpr double kLimit = 4.0e15;  // keeps every product below 2^63
-    const double c = std::cos(angle) / scale, s = std::sin(angle) / scale;
+    const double cos_a = std::cos(angle), sin_a = std::sin(angle);
+    const double c = cos_a / scale, s = sin_a / scale;
     const double du = c * kOne, dv = -s * kOne;
     if (std::fabs(du) > 1.0e12 || std::fabs(dv) > 1.0e12) return 0;  // a speck far below one pixel
     const int64_t step_u = std::llround(du), step_v = std::llround(dv);
@@ -247,11 +242,43 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
     for (int corner = 0; corner < 4; ++corner) {
         const double lx = (corner & 1) ? double(w - w / 2) : -double(w / 2);
         const double ly = (corner & 2) ? double(h - h / 2) : -double(h / 2);
-        reach_y = std::max(reach_y, std::fabs((lx * std::sin(angle) + ly * std::cos(angle)) * scale));
+        reach_y = std::max(reach_y, std::fabs((lx * sin_a + ly * cos_a) * scale));
     }
     const int row1 = int(std::max<double>(d.box.y1, std::floor(cy - reach_y) - 1));
     const int row2 = int(std::min<double>(d.box.y2, std::ceil(cy + reach_y) + 1));
     const bool unit_step = step_u == int64_t(1) << 16 && step_v == 0;
+    if (s == 0.0 && row1 < row2 && g_raster.shortcuts) {
+        // Not turned: oy * s is zero on every row, so every row starts at
+        // the same source column and keeps its source row. The columns are
+        // found once and the rows read straight from the image; each pixel
+        // is the one the walk below would take.
+        const double oy = double(row1) + 0.5 - double(cy);
+        const double u0 = ((ox * c + oy * s) + double(w / 2)) * kOne;
+        if (std::fabs(u0) > kLimit) return 0;
+        const int64_t start_u = std::llround(u0);
+        int64_t lo_u, hi_u;
+        linear_range(start_u, step_u, limit_u, &lo_u, &hi_u);
+        const int x1 = int(std::max<int64_t>(lo_u, d.box.x1)), x2 = int(std::min<int64_t>(hi_u, d.box.x2));
+        if (x1 >= x2) return 0;
+        auto row_of = [&](int ty) {
+            const double oy = double(ty) + 0.5 - double(cy);
+            const double v0 = ((oy * c - ox * s) + double(h / 2)) * kOne;
+            if (std::fabs(v0) > kLimit) return -1;
+            const int64_t v = std::llround(v0);
+            return v >= 0 && v < limit_v ? int(v >> 16) : -1;
+        };
+        if (unit_step && !mirrored) {
+            const int u1 = int((start_u + x1 * step_u) >> 16);
+            for (int ty = row1; ty < row2; ++ty)
+                if (int v = row_of(ty); v >= 0) g_span(target_row(d, ty) + x1, image_row(*img, v) + u1, x2 - x1, d.params);
+            return 0;
+        }
+        blit_rows(d, *img, x1, x2, row1, row2, row_of, [&](int tx) {
+            const int u = int((start_u + tx * step_u) >> 16);
+            return mirrored ? (w - 1) - u : u;
+        });
+        return 0;
+    }
     uint32_t buffer[kChunk];
     for (int ty = row1; ty < row2; ++ty) {
         const double oy = double(ty) + 0.5 - double(cy);

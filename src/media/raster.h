@@ -50,6 +50,9 @@ struct RasterState {
     int32_t color_key = -1;
     DrawState draw;
     int bands = 2;
+    /// False: every draw takes its general path (the per-pixel walks), the
+    /// reference the tests hold the shortcuts to.
+    bool shortcuts = true;
 };
 
 extern RasterState g_raster;
@@ -93,9 +96,12 @@ using SpanFunction = void (*)(uint32_t* dst, const uint32_t* src, int n, const S
 void SpanScalar(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
 void SpanSse2(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
 void SpanAvx2(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
+void SpanAvx512(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
 /// The fastest loop this processor runs.
 SpanFunction BestSpanFunction();
-/// Level in use: 0 scalar, 1 SSE2, 2 AVX2 (tests and benchmarks switch).
+/// Loop levels: 0 scalar, 1 SSE2, 2 AVX2, 3 AVX-512. Tests and benchmarks
+/// switch; a level the processor lacks gives the best one it has.
+int BestSpanLevel();
 void SetSpanLevel(int level);
 int SpanLevel();
 extern SpanFunction g_span;

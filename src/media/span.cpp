@@ -36,27 +36,31 @@ void SpanScalar(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) 
 
 namespace {
 
-// SSE2 is part of every x86-64 processor; AVX2 is asked for.
+// SSE2 is part of every x86-64 processor; AVX2 and AVX-512 are asked for
+// (the answer also says whether the system saves their registers).
 int best_level() {
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return 3;
     return __builtin_cpu_supports("avx2") ? 2 : 1;
 }
 
-SpanFunction span_of_level(int level) {
-    if (level >= 2 && best_level() >= 2) return SpanAvx2;
-    if (level >= 1) return SpanSse2;
-    return SpanScalar;
-}
+constexpr SpanFunction kLevels[] = {SpanScalar, SpanSse2, SpanAvx2, SpanAvx512};
 
 }  // namespace
 
-SpanFunction BestSpanFunction() { return span_of_level(best_level()); }
+int BestSpanLevel() {
+    static const int best = best_level();
+    return best;
+}
+
+SpanFunction BestSpanFunction() { return kLevels[BestSpanLevel()]; }
 
 SpanFunction g_span = BestSpanFunction();
 
-void SetSpanLevel(int level) { g_span = span_of_level(level); }
+void SetSpanLevel(int level) { g_span = kLevels[level < 0 ? 0 : level > BestSpanLevel() ? BestSpanLevel() : level]; }
 
 int SpanLevel() {
-    if (g_span == SpanScalar) return 0;
-    return g_span == SpanSse2 ? 1 : 2;
+    for (int level = 0; level < 4; ++level)
+        if (g_span == kLevels[level]) return level;
+    return 0;
 }

@@ -52,7 +52,7 @@ TEST_F(Draw, BlendModesFollowTheColourRuleWithTintAndClamping) {
     } tints[] = {{{255, 255, 255}, {255, 255, 255}}, {{300, -5, 128}, {255, 0, 128}}, {{17, 200, 90}, {17, 200, 90}}};
     for (const auto& st : states)
         for (const auto& tn : tints)
-            for (int level = 0; level <= 2; ++level) {
+            for (int level = 0; level <= BestSpanLevel(); ++level) {
                 SetSpanLevel(level);
                 for (int x = 0; x < kW; ++x) g_media.back.pixels[x] = dst[size_t(x)];
                 SetBlendState(st.mode, st.parameter);
@@ -63,34 +63,40 @@ TEST_F(Draw, BlendModesFollowTheColourRuleWithTintAndClamping) {
                         << "mode " << st.mode << " parameter " << st.parameter << " tint " << tn.given[0] << " x "
                         << x << " level " << level;
             }
-    SetSpanLevel(2);
+    SetSpanLevel(BestSpanLevel());
 }
 
 TEST(SpanLoops, MatchTheScalarRuleBitForBit) {
     std::mt19937 rng(11);  // 32-bit results
-    for (int level = 1; level <= 2; ++level) {
+    for (int level = 1; level <= BestSpanLevel(); ++level) {
         SetSpanLevel(level);
         SpanFunction fast = g_span;
-        for (int round = 0; round < 3000; ++round) {
+        for (int round = 0; round < 4000; ++round) {
             SpanParams p{int(rng() % 3), uint32_t(rng() % 256), uint32_t(rng() % 256), uint32_t(rng() % 256),
                          uint32_t(rng() % 256), rng() % 2 == 0, rng() % 2 == 0, rng() % 4 == 0};
             if (p.mode == 0) p.parameter = 255;
             if (round % 4 == 0) p.parameter = 255;
-            const int n = int(rng() % 40);
-            uint32_t src[40], a[40], b[40];
-            for (int i = 0; i < n; ++i) {
-                // Runs of transparent, opaque and mixed groups.
-                uint32_t alpha = round % 3 == 0 ? 255u : round % 3 == 1 ? 0u : rng() % 256;
-                if (rng() % 5 == 0) alpha = rng() % 256;
+            // Rows of every length around the group sizes, with pixels past
+            // the end that must stay as they are.
+            constexpr int kMax = 70, kPast = 20;
+            const int n = int(rng() % kMax);
+            uint32_t src[kMax + kPast], a[kMax + kPast], b[kMax + kPast];
+            for (int i = 0; i < n + kPast; ++i) {
+                // Runs of transparent, opaque, keyed (transparent or opaque)
+                // and mixed groups.
+                const int kind = round % 4;
+                uint32_t alpha = kind == 0 ? 255u : kind == 1 ? 0u : kind == 2 ? (rng() % 2) * 255u : rng() % 256;
+                if (rng() % 9 == 0) alpha = rng() % 256;
                 src[i] = alpha << 24 | (rng() & 0xffffff);
                 a[i] = b[i] = rng() & 0xffffff;
             }
             SpanScalar(a, src, n, p);
             fast(b, src, n, p);
-            for (int i = 0; i < n; ++i) ASSERT_EQ(a[i], b[i]) << "level " << level << " round " << round << " i " << i;
+            for (int i = 0; i < n + kPast; ++i)
+                ASSERT_EQ(a[i], b[i]) << "level " << level << " round " << round << " i " << i << " n " << n;
         }
     }
-    SetSpanLevel(2);
+    SetSpanLevel(BestSpanLevel());
 }
 
 TEST_F(Draw, ColourKeyedPixelsAreUntouchedInEveryMode) {

@@ -199,7 +199,7 @@ TEST(PackColorIsolated, QuantisesAtSixteenBits) {
     EXPECT_EQ(PackColor(300, -4, 0), 0xf800);
     // Drawn colour values, image pixels and blends hold what a 565 screen
     // can show, in every span loop.
-    for (int level = 0; level <= 2; ++level) {
+    for (int level = 0; level <= BestSpanLevel(); ++level) {
         SetSpanLevel(level);
         SetBlendState(0, 255);
         DrawRectangle(0, 0, 32, 16, PackColor(0x12, 0x34, 0x56), 1);
@@ -217,7 +217,7 @@ TEST(PackColorIsolated, QuantisesAtSixteenBits) {
         EXPECT_EQ(g_media.back.pixels[32 + 7], 0x2169adu);  // 0x2268a8 cut to 5-6-5
         ReleaseImage(image, 0);
     }
-    SetSpanLevel(2);
+    SetSpanLevel(BestSpanLevel());
     EndMediaLayer();
 }
 

@@ -1,6 +1,6 @@
 /** @file frame_sum.h
- * A fast 64-bit checksum of drawn pixels for the benchmarks, so that a
- * faster rasterizer can be seen to draw the very same frames.
+ * A fast 64-bit checksum of drawn pixels for the benchmarks and tests, so
+ * that a faster rasterizer can be seen to draw the very same frames.
  */
 #pragma once
 
