@@ -9,16 +9,9 @@
 
 #include "media/headless.h"
 #include "media/image_fixture.h"
+#include "support/raster_reference.h"
 
 namespace {
-
-/// Switches between the reference (general paths, scalar colour rule, one
-/// band) and everything this machine can do fast.
-void use_reference(bool on) {
-    g_raster.shortcuts = !on;
-    SetSpanLevel(on ? 0 : BestSpanLevel());
-    SetDrawBands(on ? 1 : 2);
-}
 
 /// An image with every kind of pixel: transparent (keyed), translucent and
 /// opaque, in a pattern that shows rows and columns apart.
@@ -34,7 +27,7 @@ int make_mixed(int w, int h) {
 class RasterPaths : public DrawTest {
 protected:
     void TearDown() override {
-        use_reference(false);
+        UseRasterReference(false);
         DrawTest::TearDown();
     }
 
@@ -42,11 +35,11 @@ protected:
     /// screen; the pixels must be equal.
     void expect_same(const std::function<void()>& draw, const std::string& what) {
         const std::vector<uint32_t> before = Screen();
-        use_reference(true);
+        UseRasterReference(true);
         draw();
         const std::vector<uint32_t> reference = Screen();
         std::copy(before.begin(), before.end(), g_media.back.pixels);
-        use_reference(false);
+        UseRasterReference(false);
         draw();
         ASSERT_EQ(Screen(), reference) << what;
     }
