@@ -10,9 +10,11 @@
  * working directory, at 640 x 480 and 1920 x 1080, against the 16.7 ms a
  * frame may take at 60 frames per second.
  * Ends with one line per scene and size:
- *   whole-frame SCENE WxH: median A ms, best B ms, budget share P%, queue N entries, frames F sum S
+ *   whole-frame SCENE WxH: median A ms, best B ms, budget share P%, queue N entries, frames F sum S, cpu C ms
  * (the median and the best frame, so other work on the machine shows less;
- * S is a checksum of all F frames drawn, which a faster rasterizer must keep),
+ * S is a checksum of all F frames drawn, which a faster rasterizer must keep;
+ * C is the median processor time of a frame, all threads together, which
+ * other work on a shared machine disturbs far less than the clock),
  * and after the fight its state digest, the same run after run:
  *   state digest fight WxH: DIGEST
  * Arguments, all optional, narrow a run down (for profilers):
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "support/frame_sum.h"
@@ -50,6 +53,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// Processor time of the whole process (every thread) in milliseconds.
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 using fight_scene::kSettleFrames;  // past the logo's landing, the window opening, the iris
@@ -119,23 +129,26 @@ bool run_scene(const char* name, int scene, int window_size, Script script = no_
         game_frame();
         add_frame();
     }
-    std::vector<double> ms(static_cast<size_t>(g_measured_frames));
+    std::vector<double> ms(static_cast<size_t>(g_measured_frames)), cpu(ms.size());
     int entries = 0;
-    for (double& t : ms) {
+    for (size_t i = 0; i < ms.size(); ++i) {
         script();
         entries = draw_queue_used();
+        const double cpu_start = process_cpu_ms();
         auto start = Clock::now();
         game_frame();
-        t = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ms[i] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        cpu[i] = process_cpu_ms() - cpu_start;
         add_frame();
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
     const double median = ms[ms.size() / 2];
     std::printf(
         "whole-frame %s %dx%d: median %.3f ms, best %.3f ms, budget share %.1f%%, queue %d entries, frames %d sum "
-        "%016llx\n",
+        "%016llx, cpu %.3f ms\n",
         name, GetScreenWidth(), GetScreenHeight(), median, ms.front(), 100.0 * median / kBudgetMs, entries,
-        kSettleFrames + g_measured_frames, static_cast<unsigned long long>(sum));
+        kSettleFrames + g_measured_frames, static_cast<unsigned long long>(sum), cpu[cpu.size() / 2]);
     if (digest)
         std::printf("state digest %s %dx%d: %016llx\n", name, GetScreenWidth(), GetScreenHeight(),
                     static_cast<unsigned long long>(state_digest()));

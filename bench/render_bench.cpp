@@ -6,9 +6,13 @@
  * drawn by SDL2's software renderer from the same list, and a plain memcpy
  * of the frame, at 640 x 480 and 1920 x 1080.
  * Ends with one line per size:
- *   busy-frame WxH: ours A ms, sdl2-software B ms, memcpy C ms, speedup B/A, screens S, sum K
- * (K is a checksum of the frame ours drew, which a faster rasterizer must
- * keep; every loop and band count must give the same)
+ *   busy-frame WxH: ours A ms, sdl2-software B ms, memcpy C ms, speedup B/A, screens S, memcpys per screen M, sum K
+ * (M = A / (C x S), the cost of one composited screen in copies of the
+ * frame; K is a checksum of the frame ours drew, which a faster rasterizer
+ * must keep; every loop and band count must give the same). The lines
+ * before give each span loop with one and two bands, clock and processor
+ * time (all threads), since the clock suffers most from other work on a
+ * shared machine.
  */
 #include <SDL.h>
 
@@ -17,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "support/frame_sum.h"
@@ -228,16 +233,26 @@ void draw_sdl(Sdl& s) {
 
 using Clock = std::chrono::steady_clock;
 
+/// Processor time of the whole process (every thread) in milliseconds.
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 /// Milliseconds per run of f: the best of several batches (the least
-/// disturbed by the other work on the machine).
+/// disturbed by the other work on the machine); *cpu gets the processor
+/// time per run of the same batch.
 template <typename F>
-double time_ms(int runs, F f) {
+double time_ms(int runs, F f, double* cpu = nullptr) {
     f();  // warm up
     double best = 1e30;
     for (int batch = 0; batch < 5; ++batch) {
+        const double cpu_start = process_cpu_ms();
         auto start = Clock::now();
         for (int i = 0; i < runs; ++i) f();
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / runs;
+        if (ms < best && cpu) *cpu = (process_cpu_ms() - cpu_start) / runs;
         best = std::min(best, ms);
     }
     return best;
@@ -247,6 +262,7 @@ struct Result {
     int w, h;
     double ours, sdl, copy, screens;
     uint64_t sum;
+    double sdl_cpu, copy_cpu;
 };
 
 uint64_t back_buffer_sum() {
@@ -255,7 +271,7 @@ uint64_t back_buffer_sum() {
 }
 
 Result run_size(int w, int h, const std::vector<uint32_t>& sheet_px) {
-    Result res{w, h, 0, 0, 0, 0, 0};
+    Result res{w, h, 0, 0, 0, 0, 0, 0, 0};
     // The screen as the game sets it from its configuration: windowed, 32
     // bits, the window size of the table.
     config_set(CFG_SCREEN_MODE, 2);
@@ -282,17 +298,18 @@ Result run_size(int w, int h, const std::vector<uint32_t>& sheet_px) {
     const int runs = w * h > 1000000 ? 10 : 40;
 
     const char* level_names[] = {"scalar", "sse2", "avx2", "avx512"};
-    const int best = BestSpanLevel();
+    const int best = (SetSpanLevel(3), SpanLevel());  // the best this processor has
     for (int level = 0; level <= best; ++level) {
         SetSpanLevel(level);
         SetDrawBands(1);
-        double one = time_ms(runs, [&] { DrawInBands(execute_queue, nullptr); });
+        double cpu_one = 0, cpu_two = 0;
+        double one = time_ms(runs, [&] { DrawInBands(execute_queue, nullptr); }, &cpu_one);
         const uint64_t sum_one = back_buffer_sum();
         SetDrawBands(2);
-        double two = time_ms(runs, [&] { DrawInBands(execute_queue, nullptr); });
+        double two = time_ms(runs, [&] { DrawInBands(execute_queue, nullptr); }, &cpu_two);
         const uint64_t sum_two = back_buffer_sum();
-        std::printf("  %dx%d %-6s one band %.3f ms, two bands %.3f ms, sums %016llx %016llx\n", w, h,
-                    level_names[level], one, two, static_cast<unsigned long long>(sum_one),
+        std::printf("  %dx%d %-6s one band %.3f ms (cpu %.3f), two bands %.3f ms (cpu %.3f), sums %016llx %016llx\n",
+                    w, h, level_names[level], one, cpu_one, two, cpu_two, static_cast<unsigned long long>(sum_one),
                     static_cast<unsigned long long>(sum_two));
         if (level == best) {
             res.ours = two;
@@ -309,7 +326,7 @@ Result run_size(int w, int h, const std::vector<uint32_t>& sheet_px) {
     s.sheet = SDL_CreateTextureFromSurface(s.renderer, sheet_surface);
     s.list = &list;
     if (s.renderer && s.sheet) {
-        res.sdl = time_ms(runs, [&] { draw_sdl(s); });
+        res.sdl = time_ms(runs, [&] { draw_sdl(s); }, &res.sdl_cpu);
     } else {
         std::fprintf(stderr, "bench_render: SDL software renderer: %s\n", SDL_GetError());
     }
@@ -320,10 +337,15 @@ Result run_size(int w, int h, const std::vector<uint32_t>& sheet_px) {
 
     // One copy of the whole frame buffer.
     std::vector<uint32_t> copy(size_t(w) * h);
-    res.copy = time_ms(runs * 10, [&] {
-        std::memcpy(copy.data(), g_media.back.pixels, copy.size() * 4);
-        asm volatile("" : : "r"(copy.data()) : "memory");
-    });
+    res.copy = time_ms(
+        runs * 10,
+        [&] {
+            std::memcpy(copy.data(), g_media.back.pixels, copy.size() * 4);
+            asm volatile("" : : "r"(copy.data()) : "memory");
+        },
+        &res.copy_cpu);
+    std::printf("  %dx%d sdl2-software %.3f ms (cpu %.3f), memcpy %.3f ms (cpu %.3f)\n", w, h, res.sdl, res.sdl_cpu,
+                res.copy, res.copy_cpu);
     EndMediaLayer();
     return res;
 }
@@ -337,9 +359,9 @@ int main() {
     Result results[] = {run_size(640, 480, sheet), run_size(1920, 1080, sheet)};
     for (const Result& r : results)
         std::printf(
-            "busy-frame %dx%d: ours %.2f ms, sdl2-software %.2f ms, memcpy %.2f ms, speedup %.2f, screens %.1f, sum "
-            "%016llx\n",
+            "busy-frame %dx%d: ours %.2f ms, sdl2-software %.2f ms, memcpy %.2f ms, speedup %.2f, screens %.1f, "
+            "memcpys per screen %.2f, sum %016llx\n",
             r.w, r.h, r.ours, r.sdl, r.copy, r.ours > 0 ? r.sdl / r.ours : 0.0, r.screens,
-            static_cast<unsigned long long>(r.sum));
+            r.copy > 0 && r.screens > 0 ? r.ours / (r.copy * r.screens) : 0.0, static_cast<unsigned long long>(r.sum));
     return 0;
 }
