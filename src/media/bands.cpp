@@ -1,9 +1,11 @@
 /** @file bands.cpp
- * Drawing in horizontal bands on several threads: every band runs the same
- * drawing calls clipped to its own rows, with its own copy of the draw
- * state, so the pixels equal those of one run over the whole target.
+ * The drawing threads and DrawInBands: the draws of a run are recorded,
+ * then drawn in horizontal tiles that the threads take in turn, each tile
+ * with every command that touches it, so that the pixels equal one run
+ * drawn at once.
  */
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -15,44 +17,43 @@ namespace {
 
 constexpr int kMaxBands = 8;
 
-thread_local DrawState* t_band_state = nullptr;
-
-/// The helper threads, started on first use and kept until the program ends.
-struct BandWorkers {
+/// The helper threads, started on first use and kept until the program
+/// ends; the calling thread works beside them.
+struct DrawThreads {
     std::mutex mutex;
-    std::condition_variable wake, done, barrier;
+    std::condition_variable wake, done;
     std::thread threads[kMaxBands - 1];
     int started = 0;
     uint64_t generation = 0;  ///< bumped for every run
-    int pending = 0;          ///< helper bands still drawing
+    int pending = 0;          ///< helpers still working
     int active = 0;           ///< helpers taking part in this run
-    int at_barrier = 0;       ///< bands waiting at the barrier
-    uint64_t barrier_round = 0;
     bool quit = false;
-    void (*draw)(void*) = nullptr;
+    void (*job)(int, void*) = nullptr;
     void* context = nullptr;
-    DrawState states[kMaxBands];
+    int count = 0;
+    std::atomic<int> next{0};
 
-    void run_helper(int band) {
+    /// Takes indices until none is left.
+    void work() {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) job(i, context);
+    }
+
+    void run_helper(int helper) {
         uint64_t seen = 0;
         for (;;) {
             {
                 std::unique_lock<std::mutex> guard(mutex);
-                wake.wait(guard, [&] { return quit || (generation != seen && band <= active); });
+                wake.wait(guard, [&] { return quit || (generation != seen && helper < active); });
                 if (quit) return;
                 seen = generation;
             }
-            t_band_state = &states[band];
-            MediaBorrowLock(true);
-            draw(context);
-            MediaBorrowLock(false);
-            t_band_state = nullptr;
+            work();
             std::lock_guard<std::mutex> guard(mutex);
             if (--pending == 0) done.notify_one();
         }
     }
 
-    ~BandWorkers() {
+    ~DrawThreads() {
         {
             std::lock_guard<std::mutex> guard(mutex);
             quit = true;
@@ -62,27 +63,38 @@ struct BandWorkers {
     }
 };
 
-BandWorkers& workers() {
-    static BandWorkers w;
-    return w;
+DrawThreads& draw_threads() {
+    static DrawThreads t;
+    return t;
 }
 
 }  // namespace
 
-DrawState& CurrentDrawState() { return t_band_state ? *t_band_state : g_raster.draw; }
-
-void BandBarrier() {
-    if (!t_band_state) return;
-    BandWorkers& w = workers();
-    std::unique_lock<std::mutex> guard(w.mutex);
-    const uint64_t round = w.barrier_round;
-    if (++w.at_barrier == w.active + 1) {
-        w.at_barrier = 0;
-        ++w.barrier_round;
-        w.barrier.notify_all();
-    } else {
-        w.barrier.wait(guard, [&] { return w.barrier_round != round; });
+void ForEachOnDrawThreads(int count, void (*job)(int index, void* context), void* context) {
+    const int helpers = std::min(g_raster.bands, count) - 1;
+    if (helpers <= 0) {
+        for (int i = 0; i < count; ++i) job(i, context);
+        return;
     }
+    DrawThreads& t = draw_threads();
+    {
+        std::lock_guard<std::mutex> guard(t.mutex);
+        while (t.started < helpers) {
+            const int helper = t.started;
+            t.threads[t.started++] = std::thread([&t, helper] { t.run_helper(helper); });
+        }
+        t.job = job;
+        t.context = context;
+        t.count = count;
+        t.next.store(0);
+        t.active = helpers;
+        t.pending = helpers;
+        ++t.generation;
+    }
+    t.wake.notify_all();
+    t.work();
+    std::unique_lock<std::mutex> guard(t.mutex);
+    t.done.wait(guard, [&] { return t.pending == 0; });
 }
 
 int SetDrawBands(int bands) {
@@ -95,48 +107,14 @@ int SetDrawBands(int bands) {
 int DrawInBands(void (*draw)(void* context), void* context) {
     MediaLock lock;
     if (!draw) return -1;
-    const MediaSurface& surface = DrawStateSurface(g_raster.draw);
-    const int bands = std::min(g_raster.bands, std::max(1, surface.height / 16));
-    // Inside a band already, or nothing to split: one run on this thread.
-    if (t_band_state || bands <= 1 || !g_media.started) {
+    // Inside a run already, nothing to draw on, or the reference asked
+    // for: the draws go as they come.
+    if (RecordingDrawing() || !g_media.started || !g_raster.shortcuts) {
         draw(context);
         return 0;
     }
-    // A band that selects the front buffer must find it up to date without
-    // racing the others to copy it.
-    MediaFrontBuffer();
-    BandWorkers& w = workers();
-    const int height = surface.height;
-    {
-        std::lock_guard<std::mutex> guard(w.mutex);
-        while (w.started < bands - 1) {
-            int band = w.started + 1;
-            w.threads[w.started++] = std::thread([&w, band] { w.run_helper(band); });
-        }
-        for (int b = 0; b < bands; ++b) {
-            w.states[b] = g_raster.draw;
-            w.states[b].band_y1 = int(int64_t(height) * b / bands);
-            w.states[b].band_y2 = int(int64_t(height) * (b + 1) / bands);
-        }
-        w.draw = draw;
-        w.context = context;
-        w.active = bands - 1;
-        w.pending = bands - 1;
-        ++w.generation;
-    }
-    w.wake.notify_all();
-    t_band_state = &w.states[0];
+    RecordDrawing(true);
     draw(context);
-    t_band_state = nullptr;
-    {
-        std::unique_lock<std::mutex> guard(w.mutex);
-        w.done.wait(guard, [&] { return w.pending == 0; });
-    }
-    // Every band made the same state changes; keep those of the first.
-    const DrawState before = g_raster.draw;
-    g_raster.draw = w.states[0];
-    g_raster.draw.band_y1 = before.band_y1;
-    g_raster.draw.band_y2 = before.band_y2;
-    g_media.draw_target = g_raster.draw.target;
+    RecordDrawing(false);
     return 0;
 }

@@ -1,7 +1,10 @@
 /** @file draw.cpp
  * Drawing into the back or front buffer: the draw state, blits of every
- * kind, rectangles, segments and region capture. Each operation turns into
- * rows of source pixels handed to the span loop with the colour rule.
+ * kind, rectangles, segments, text and region capture. Each operation
+ * becomes a draw command, drawn at once or, while DrawInBands records,
+ * kept and drawn later tile by tile on the drawing threads. A command is
+ * drawn as rows of source pixels handed to the span loop with the colour
+ * rule.
  */
 #include <algorithm>
 #include <cmath>
@@ -17,13 +20,14 @@ namespace {
 /// Source pixels are gathered into rows of this many before blending.
 constexpr int kChunk = 256;
 
-/// The area a draw may touch: clip rectangle, band and target together.
+/// The area a draw may touch: clip rectangle and target together, narrowed
+/// to what the draw covers (and, while a tile is drawn, to its rows).
 struct Box {
     int x1, y1, x2, y2;
     bool empty() const { return x1 >= x2 || y1 >= y2; }
 };
 
-/// Everything one draw call needs, read once from the draw state.
+/// Everything one draw needs, read once from the draw state.
 struct Draw {
     MediaSurface* target;
     Box box;
@@ -33,14 +37,14 @@ struct Draw {
 /// Sets up a draw; false when the layer is not running or nothing can show.
 bool begin_draw(Draw& d, bool keyed) {
     if (!g_media.started) return false;
-    const DrawState& st = CurrentDrawState();
+    const DrawState& st = g_raster.draw;
     MediaSurface& s = DrawStateSurface(st);
     if (!s.pixels) return false;
     d.target = &s;
     d.box.x1 = std::max(st.clip_x1, 0);
     d.box.x2 = std::min(st.clip_x2, s.width);
-    d.box.y1 = std::max({st.clip_y1, st.band_y1, 0});
-    d.box.y2 = std::min({st.clip_y2, st.band_y2, s.height});
+    d.box.y1 = std::max(st.clip_y1, 0);
+    d.box.y2 = std::min(st.clip_y2, s.height);
     d.params.mode = st.mode;
     d.params.parameter = st.mode == 0 ? 255u : uint32_t(st.parameter);
     d.params.tint_r = uint32_t(st.tint_r);
@@ -68,6 +72,12 @@ bool clip_span(int64_t from, int64_t to, int lo, int hi, int* out_from, int* out
     return true;
 }
 
+/// Narrows the box to x1 <= x < x2, y1 <= y < y2; false when nothing is
+/// left.
+bool narrow(Box& box, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    return clip_span(x1, x2, box.x1, box.x2, &box.x1, &box.x2) && clip_span(y1, y2, box.y1, box.y2, &box.y1, &box.y2);
+}
+
 /// Blits with the source row for target row y given by row_of(y) (-1 for
 /// a row that draws nothing) and the source column for target column x by
 /// column(x), one chunk of gathered pixels at a time.
@@ -89,20 +99,29 @@ void blit_rows(const Draw& d, const MediaImage& img, int x1, int x2, int y1, int
     }
 }
 
-/// Fills target rows y1..y2, columns x1..x2 with one colour.
-void fill_box(const Draw& d, int x1, int y1, int x2, int y2, uint32_t pixel) {
+/// Fills the box with one source pixel.
+void fill_box(const Draw& d, uint32_t pixel) {
+    const Box& b = d.box;
+    if (g_raster.shortcuts && d.params.mode != 2 && d.params.parameter == 255 &&
+        (!d.params.keyed || pixel >> 24 == 255)) {
+        // An opaque pixel that the blend lets through unchanged: the result
+        // does not depend on the target, so it is worked out once.
+        uint32_t result = 0;
+        SpanScalar(&result, &pixel, 1, d.params);
+        for (int y = b.y1; y < b.y2; ++y) std::fill(target_row(d, y) + b.x1, target_row(d, y) + b.x2, result);
+        return;
+    }
     uint32_t buffer[kChunk];
     for (int i = 0; i < kChunk; ++i) buffer[i] = pixel;
-    for (int y = y1; y < y2; ++y)
-        for (int x = x1; x < x2; x += kChunk) g_span(target_row(d, y) + x, buffer, std::min(kChunk, x2 - x), d.params);
+    for (int y = b.y1; y < b.y2; ++y)
+        for (int x = b.x1; x < b.x2; x += kChunk)
+            g_span(target_row(d, y) + x, buffer, std::min(kChunk, b.x2 - x), d.params);
 }
 
 /// Fills the part of a rectangle inside the box.
 void fill_clipped(const Draw& d, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t pixel) {
-    int cx1, cx2, cy1, cy2;
-    if (!clip_span(x1, x2, d.box.x1, d.box.x2, &cx1, &cx2) || !clip_span(y1, y2, d.box.y1, d.box.y2, &cy1, &cy2))
-        return;
-    fill_box(d, cx1, cy1, cx2, cy2, pixel);
+    Draw part = d;
+    if (narrow(part.box, x1, y1, x2, y2)) fill_box(part, pixel);
 }
 
 int64_t floor_div(int64_t a, int64_t b) {
@@ -125,165 +144,127 @@ void linear_range(int64_t start, int64_t step, int64_t limit, int64_t* lo, int64
     }
 }
 
-}  // namespace
-
-MediaSurface& DrawStateSurface(const DrawState& state) {
-    return state.target == DRAW_TARGET_FRONT ? g_media.front : g_media.back;
-}
-
-namespace {
-
-/// Common start of the natural-size blits: the image and the target area
-/// it covers inside the box. 0 or -1 to return; 1 to draw.
-int begin_natural(int x, int y, int handle, int transparent, Draw& d, const MediaImage*& img, Box& area) {
-    if (!g_media.started) return 0;
-    img = LookupImage(handle);
-    if (!img) return -1;
-    if (!begin_draw(d, transparent != 0)) return 0;
-    if (!clip_span(x, int64_t(x) + img->width, d.box.x1, d.box.x2, &area.x1, &area.x2) ||
-        !clip_span(y, int64_t(y) + img->height, d.box.y1, d.box.y2, &area.y1, &area.y2))
-        return 0;
-    return 1;
-}
-
-}  // namespace
-
-int BlitImage(int x, int y, int handle, int transparent) {
-    MediaLock lock;
-    Draw d;
-    const MediaImage* img;
-    Box a;
-    if (int r = begin_natural(x, y, handle, transparent, d, img, a); r != 1) return r;
-    for (int ty = a.y1; ty < a.y2; ++ty)
-        g_span(target_row(d, ty) + a.x1, image_row(*img, ty - y) + (a.x1 - x), a.x2 - a.x1, d.params);
-    return 0;
-}
-
-int BlitImageMirrored(int x, int y, int handle, int transparent) {
-    MediaLock lock;
-    Draw d;
-    const MediaImage* img;
-    Box a;
-    if (int r = begin_natural(x, y, handle, transparent, d, img, a); r != 1) return r;
-    const int last = x + img->width - 1;  // target column of source column 0
-    blit_rows(
-        d, *img, a.x1, a.x2, a.y1, a.y2, [y](int ty) { return ty - y; }, [last](int tx) { return last - tx; });
-    return 0;
-}
-
-namespace {
-
 /// Source index for target index i of a stretch over n target pixels from
 /// size source pixels: the pixel under the target pixel's centre.
 int stretch_index(int64_t i, int64_t size, int64_t n) { return int(((2 * i + 1) * size) / (2 * n)); }
 
-}  // namespace
+// ---- draw commands
 
-int BlitImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
-    MediaLock lock;
-    if (!g_media.started) return 0;
-    const MediaImage* img = LookupImage(handle);
-    if (!img) return -1;
+enum DrawOp : uint8_t { OP_IMAGE, OP_STRETCHED, OP_ROTATED, OP_FILL, OP_SEGMENT, OP_TEXT };
+
+/// A rotated blit worked out once: each target pixel takes the source pixel
+/// under its centre, mapped back through the turn and the scale, in 16.16
+/// fixed point along the row (exact at scale 1 and angle 0, so that case
+/// covers what BlitImage covers). The image's centre is at (width / 2,
+/// height / 2), halves rounded toward zero.
+struct Rotation {
+    double c, s;     ///< cos and sin of the angle over the scale
+    double ox, cy;   ///< 0.5 - centre x; centre y
+    int64_t step_u, step_v;
+};
+
+constexpr double kOne = 65536.0;
+constexpr double kLimit = 4.0e15;  // keeps every product below 2^63
+
+/// One drawing operation with the draw state it was given. The box holds
+/// the clip rectangle narrowed to the pixels the command may touch.
+struct DrawCommand {
     Draw d;
-    if (x1 == x2 || y1 == y2 || img->width == 0 || img->height == 0 || !begin_draw(d, transparent != 0)) return 0;
-    const bool mirror_x = x1 > x2, mirror_y = y1 > y2;
-    const int64_t left = std::min(x1, x2), top = std::min(y1, y2);
-    const int64_t span_x = std::max<int64_t>(x1, x2) - left, span_y = std::max<int64_t>(y1, y2) - top;
-    int cx1, cx2, cy1, cy2;
-    if (!clip_span(left, left + span_x, d.box.x1, d.box.x2, &cx1, &cx2) ||
-        !clip_span(top, top + span_y, d.box.y1, d.box.y2, &cy1, &cy2))
-        return 0;
-    const int w = img->width, h = img->height;
+    MediaImage img;          ///< the image as it was named (blits)
+    DrawOp op;
+    bool mirrored;           ///< OP_IMAGE, OP_ROTATED
+    bool edged;              ///< OP_TEXT
+    int64_t x1, y1, x2, y2;  ///< position; corners of stretches, fills, segments
+    uint32_t pixel, edge;    ///< colours of fills, segments and text
+    uint32_t text;           ///< OP_TEXT: where its UTF-8 text is kept
+    Rotation turn;           ///< OP_ROTATED
+};
+
+void draw_image(const Draw& d, const DrawCommand& c) {
+    const MediaImage& img = c.img;
+    const Box& a = d.box;
+    const int x = int(c.x1), y = int(c.y1);
+    if (!c.mirrored) {
+        for (int ty = a.y1; ty < a.y2; ++ty)
+            g_span(target_row(d, ty) + a.x1, image_row(img, ty - y) + (a.x1 - x), a.x2 - a.x1, d.params);
+        return;
+    }
+    const int last = x + img.width - 1;  // target column of source column 0
+    blit_rows(
+        d, img, a.x1, a.x2, a.y1, a.y2, [y](int ty) { return ty - y; }, [last](int tx) { return last - tx; });
+}
+
+void draw_stretched(const Draw& d, const DrawCommand& c) {
+    const MediaImage& img = c.img;
+    const Box& a = d.box;
+    const bool mirror_x = c.x1 > c.x2, mirror_y = c.y1 > c.y2;
+    const int64_t left = std::min(c.x1, c.x2), top = std::min(c.y1, c.y2);
+    const int64_t span_x = std::max(c.x1, c.x2) - left, span_y = std::max(c.y1, c.y2) - top;
+    const int w = img.width, h = img.height;
     auto row_of = [&](int ty) {
         int v = stretch_index(ty - top, h, span_y);
         return mirror_y ? h - 1 - v : v;
     };
     if (span_x == w && !mirror_x) {
         // Natural width: the rows go to the span loop as they are.
-        for (int ty = cy1; ty < cy2; ++ty)
-            g_span(target_row(d, ty) + cx1, image_row(*img, row_of(ty)) + (cx1 - left), cx2 - cx1, d.params);
-        return 0;
+        for (int ty = a.y1; ty < a.y2; ++ty)
+            g_span(target_row(d, ty) + a.x1, image_row(img, row_of(ty)) + (a.x1 - left), a.x2 - a.x1, d.params);
+        return;
     }
-    blit_rows(d, *img, cx1, cx2, cy1, cy2, row_of, [&](int tx) {
+    blit_rows(d, img, a.x1, a.x2, a.y1, a.y2, row_of, [&](int tx) {
         int u = stretch_index(tx - left, w, span_x);
         return mirror_x ? w - 1 - u : u;
     });
-    return 0;
 }
 
-int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirrored) {
-    MediaLock lock;
-    if (!g_media.started) return 0;
-    const MediaImage* img = LookupImage(handle);
-    if (!img) return -1;
-    Draw d;
-    if (scale == 0 || !std::isfinite(scale) || !std::isfinite(angle) || img->width == 0 || img->height == 0 ||
-        !begin_draw(d, transparent != 0))
-        return 0;
-    // Each target pixel takes the source pixel under its centre, mapped back
-    // through the turn and the scale, in 16.16 fixed point along the row
-    // (exact at scale 1 and angle 0, so that case covers what BlitImage
-    // covers). The image's centre is at (width / 2, height / 2), halves
-    // rounded toward zero.
-    constexpr double kOne = 65536.0;
-    constexpr double kLimit = 4.0e15;  // keeps every product below 2^63
-    const double cos_a = std::cos(angle), sin_a = std::sin(angle);
-    const double c = cos_a / scale, s = sin_a / scale;
-    const double du = c * kOne, dv = -s * kOne;
-    if (std::fabs(du) > 1.0e12 || std::fabs(dv) > 1.0e12) return 0;  // a speck far below one pixel
-    const int64_t step_u = std::llround(du), step_v = std::llround(dv);
-    const int w = img->width, h = img->height;
+void draw_rotated(const Draw& d, const DrawCommand& c) {
+    const MediaImage& img = c.img;
+    const Rotation& r = c.turn;
+    const double cs = r.c, s = r.s, ox = r.ox, cy = r.cy;
+    const int64_t step_u = r.step_u, step_v = r.step_v;
+    const int w = img.width, h = img.height;
     const int64_t limit_u = int64_t(w) << 16, limit_v = int64_t(h) << 16;
-    const double ox = 0.5 - double(cx);
-    const uint32_t* base = image_row(*img, 0);
-    const int64_t pitch = img->store->width;
-    // Rows the turned image can reach: its corners' extent, a pixel wider.
-    double reach_y = 0;
-    for (int corner = 0; corner < 4; ++corner) {
-        const double lx = (corner & 1) ? double(w - w / 2) : -double(w / 2);
-        const double ly = (corner & 2) ? double(h - h / 2) : -double(h / 2);
-        reach_y = std::max(reach_y, std::fabs((lx * sin_a + ly * cos_a) * scale));
-    }
-    const int row1 = int(std::max<double>(d.box.y1, std::floor(cy - reach_y) - 1));
-    const int row2 = int(std::min<double>(d.box.y2, std::ceil(cy + reach_y) + 1));
+    const uint32_t* base = image_row(img, 0);
+    const int64_t pitch = img.store->width;
+    const int row1 = d.box.y1, row2 = d.box.y2;
     const bool unit_step = step_u == int64_t(1) << 16 && step_v == 0;
-    if (s == 0.0 && row1 < row2 && g_raster.shortcuts) {
+    if (s == 0.0 && g_raster.shortcuts) {
         // Not turned: oy * s is zero on every row, so every row starts at
         // the same source column and keeps its source row. The columns are
         // found once and the rows read straight from the image; each pixel
         // is the one the walk below would take.
-        const double oy = double(row1) + 0.5 - double(cy);
-        const double u0 = ((ox * c + oy * s) + double(w / 2)) * kOne;
-        if (std::fabs(u0) > kLimit) return 0;
+        const double oy = double(row1) + 0.5 - cy;
+        const double u0 = ((ox * cs + oy * s) + double(w / 2)) * kOne;
+        if (std::fabs(u0) > kLimit) return;
         const int64_t start_u = std::llround(u0);
         int64_t lo_u, hi_u;
         linear_range(start_u, step_u, limit_u, &lo_u, &hi_u);
         const int x1 = int(std::max<int64_t>(lo_u, d.box.x1)), x2 = int(std::min<int64_t>(hi_u, d.box.x2));
-        if (x1 >= x2) return 0;
+        if (x1 >= x2) return;
         auto row_of = [&](int ty) {
-            const double oy = double(ty) + 0.5 - double(cy);
-            const double v0 = ((oy * c - ox * s) + double(h / 2)) * kOne;
+            const double oy = double(ty) + 0.5 - cy;
+            const double v0 = ((oy * cs - ox * s) + double(h / 2)) * kOne;
             if (std::fabs(v0) > kLimit) return -1;
             const int64_t v = std::llround(v0);
             return v >= 0 && v < limit_v ? int(v >> 16) : -1;
         };
-        if (unit_step && !mirrored) {
+        if (unit_step && !c.mirrored) {
             const int u1 = int((start_u + x1 * step_u) >> 16);
             for (int ty = row1; ty < row2; ++ty)
-                if (int v = row_of(ty); v >= 0) g_span(target_row(d, ty) + x1, image_row(*img, v) + u1, x2 - x1, d.params);
-            return 0;
+                if (int v = row_of(ty); v >= 0) g_span(target_row(d, ty) + x1, image_row(img, v) + u1, x2 - x1, d.params);
+            return;
         }
-        blit_rows(d, *img, x1, x2, row1, row2, row_of, [&](int tx) {
+        blit_rows(d, img, x1, x2, row1, row2, row_of, [&](int tx) {
             const int u = int((start_u + tx * step_u) >> 16);
-            return mirrored ? (w - 1) - u : u;
+            return c.mirrored ? (w - 1) - u : u;
         });
-        return 0;
+        return;
     }
     uint32_t buffer[kChunk];
     for (int ty = row1; ty < row2; ++ty) {
-        const double oy = double(ty) + 0.5 - double(cy);
-        const double u0 = ((ox * c + oy * s) + double(w / 2)) * kOne;
-        const double v0 = ((oy * c - ox * s) + double(h / 2)) * kOne;
+        const double oy = double(ty) + 0.5 - cy;
+        const double u0 = ((ox * cs + oy * s) + double(w / 2)) * kOne;
+        const double v0 = ((oy * cs - ox * s) + double(h / 2)) * kOne;
         if (std::fabs(u0) > kLimit || std::fabs(v0) > kLimit) continue;
         const int64_t start_u = std::llround(u0), start_v = std::llround(v0);
         int64_t lo_u, hi_u, lo_v, hi_v;
@@ -292,7 +273,7 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
         const int64_t x1 = std::max<int64_t>({lo_u, lo_v, d.box.x1});
         const int64_t x2 = std::min<int64_t>({hi_u, hi_v, d.box.x2});
         uint32_t* dst = target_row(d, ty);
-        if (unit_step && !mirrored && x1 < x2) {
+        if (unit_step && !c.mirrored && x1 < x2) {
             // Upright at scale 1: the row's source pixels lie side by side.
             const uint32_t* src = base + (start_v >> 16) * pitch + ((start_u + x1 * step_u) >> 16);
             g_span(dst + x1, src, int(x2 - x1), d.params);
@@ -301,7 +282,7 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
         for (int64_t x = x1; x < x2; x += kChunk) {
             const int n = int(std::min<int64_t>(kChunk, x2 - x));
             int64_t u = start_u + x * step_u, v = start_v + x * step_v;
-            if (mirrored) {
+            if (c.mirrored) {
                 // Mirrored columns: the same walk over the image read from
                 // its right edge.
                 for (int i = 0; i < n; ++i, u += step_u, v += step_v)
@@ -312,46 +293,18 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
             g_span(dst + x, buffer, n, d.params);
         }
     }
-    return 0;
 }
 
-int DrawRectangle(int x1, int y1, int x2, int y2, int colour, int filled) {
-    MediaLock lock;
-    Draw d;
-    if (!begin_draw(d, false)) return 0;
-    const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
-    const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-    if (left == right || top == bottom) return 0;
-    const uint32_t pixel = ColorValueToPixel(colour);
-    if (filled) {
-        fill_clipped(d, left, top, right, bottom, pixel);
-        return 0;
-    }
-    // The border, each pixel once: top and bottom rows, then the sides
-    // between them.
-    fill_clipped(d, left, top, right, top + 1, pixel);
-    if (bottom - top > 1) fill_clipped(d, left, bottom - 1, right, bottom, pixel);
-    if (bottom - top > 2) {
-        fill_clipped(d, left, top + 1, left + 1, bottom - 1, pixel);
-        if (right - left > 1) fill_clipped(d, right - 1, top + 1, right, bottom - 1, pixel);
-    }
-    return 0;
-}
-
-int DrawSegment(int x1, int y1, int x2, int y2, int colour) {
-    MediaLock lock;
-    Draw d;
-    if (!begin_draw(d, false)) return 0;
-    const uint32_t pixel = ColorValueToPixel(colour);
+void draw_segment(const Draw& d, const DrawCommand& c) {
     // Step i of n along the major axis; the minor coordinate is the nearest
     // one to the true line (halves away from the start).
-    const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
+    const int64_t dx = c.x2 - c.x1, dy = c.y2 - c.y1;
     const bool x_major = std::llabs(dx) >= std::llabs(dy);
     const int64_t major_d = x_major ? dx : dy, minor_d = x_major ? dy : dx;
     const int64_t n = std::llabs(major_d);
-    if (n == 0) return 0;
+    if (n == 0) return;
     const int64_t major_s = major_d > 0 ? 1 : -1, minor_s = minor_d >= 0 ? 1 : -1, minor_n = std::llabs(minor_d);
-    const int64_t major_0 = x_major ? x1 : y1, minor_0 = x_major ? y1 : x1;
+    const int64_t major_0 = x_major ? c.x1 : c.y1, minor_0 = x_major ? c.y1 : c.x1;
     // Only the steps whose major coordinate lies inside the box are visited.
     const int64_t box_lo = x_major ? d.box.x1 : d.box.y1, box_hi = x_major ? d.box.x2 : d.box.y2;
     int64_t i_lo, i_hi;
@@ -370,15 +323,14 @@ int DrawSegment(int x1, int y1, int x2, int y2, int colour) {
         const int64_t minor = minor_0 + minor_s * int64_t((__int128(2) * i * minor_n + n) / (2 * n));
         const int64_t px = x_major ? major : minor, py = x_major ? minor : major;
         if (px < d.box.x1 || px >= d.box.x2 || py < d.box.y1 || py >= d.box.y2) continue;
-        g_span(target_row(d, int(py)) + px, &pixel, 1, d.params);
+        g_span(target_row(d, int(py)) + px, &c.pixel, 1, d.params);
     }
-    return 0;
 }
-
-namespace {
 
 /// Longest text drawn, in code page 932 bytes; the rest is cut.
 constexpr size_t kTextMax = 2048;
+/// Glyph masks reach this far above and below the line's top.
+constexpr int kGlyphReach = 2 * kGlyphMaskSide;
 
 /// Next character of UTF-8 text (well formed: it comes from iconv).
 uint32_t next_codepoint(const unsigned char*& p) {
@@ -390,9 +342,9 @@ uint32_t next_codepoint(const unsigned char*& p) {
 }
 
 /// Draws the set bits of a glyph's mask rows in one colour, run by run.
-void draw_mask(const Draw& d, int x, int y, const GlyphMask& m, const uint64_t* rows, uint32_t pixel) {
+void draw_mask(const Draw& d, int64_t x, int64_t y, const GlyphMask& m, const uint64_t* rows, uint32_t pixel) {
     for (int r = 0; r < m.height; ++r) {
-        const int64_t ty = int64_t(y) + m.top + r;
+        const int64_t ty = y + m.top + r;
         if (ty < d.box.y1 || ty >= d.box.y2) continue;
         uint64_t bits = rows[r];
         while (bits) {
@@ -400,7 +352,7 @@ void draw_mask(const Draw& d, int x, int y, const GlyphMask& m, const uint64_t* 
             int to = from;
             while (to < 64 && (bits >> to & 1)) ++to;
             bits &= to >= 64 ? 0 : ~uint64_t(0) << to;
-            fill_clipped(d, int64_t(x) + m.left + from, ty, int64_t(x) + m.left + to, ty + 1, pixel);
+            fill_clipped(d, x + m.left + from, ty, x + m.left + to, ty + 1, pixel);
         }
     }
 }
@@ -418,24 +370,287 @@ int64_t for_each_glyph(const char* utf8, int64_t x, Each each) {
     return x;
 }
 
+// ---- recording
+
+/// Commands and text kept by one recording; when either fills up, what is
+/// kept is drawn and the recording goes on.
+constexpr int kMaxCommands = 8192;
+constexpr int kTextStore = 1 << 16;
+/// Tiles are about this many bytes of target, so that a tile and the
+/// pictures drawn on it stay in a core's cache while every layer of the
+/// frame is drawn over it.
+constexpr int kTileBytes = 1 << 18;
+constexpr int kMinTileRows = 8;
+/// Tiles per drawing thread at least, so that threads slowed by other work
+/// on the machine hold the others up less.
+constexpr int kTilesPerThread = 4;
+
+struct Recording {
+    bool on = false;
+    int count = 0;
+    int text_used = 0;
+    int tile_rows = 0;
+    DrawCommand commands[kMaxCommands];
+    int rows[kMaxCommands][2];  ///< first and end row of each command, for the tiles to look over
+    char text[kTextStore];
+};
+
+Recording& recording() {
+    static Recording r;
+    return r;
+}
+
+/// Draws the command's pixels in rows y1 <= y < y2.
+void draw_command(const DrawCommand& c, int y1, int y2) {
+    Draw d = c.d;
+    d.box.y1 = std::max(d.box.y1, y1);
+    d.box.y2 = std::min(d.box.y2, y2);
+    if (d.box.empty()) return;
+    switch (c.op) {
+    case OP_IMAGE: draw_image(d, c); break;
+    case OP_STRETCHED: draw_stretched(d, c); break;
+    case OP_ROTATED: draw_rotated(d, c); break;
+    case OP_FILL: fill_box(d, c.pixel); break;
+    case OP_SEGMENT: draw_segment(d, c); break;
+    case OP_TEXT: {
+        const char* utf8 = recording().text + c.text;
+        // Every edge of the line first, so that no glyph's edge covers its
+        // neighbour's strokes.
+        if (c.edged)
+            for_each_glyph(utf8, c.x1, [&](const GlyphMask& m, int64_t pen) { draw_mask(d, pen, c.y1, m, m.edge, c.edge); });
+        for_each_glyph(utf8, c.x1, [&](const GlyphMask& m, int64_t pen) { draw_mask(d, pen, c.y1, m, m.glyph, c.pixel); });
+        break;
+    }
+    }
+}
+
+/// Draws every command kept, one band of rows (a tile) at a time, the
+/// tiles spread over the drawing threads.
+void draw_tile(int tile, void*) {
+    const Recording& r = recording();
+    const int y1 = tile * r.tile_rows, y2 = y1 + r.tile_rows;
+    for (int i = 0; i < r.count; ++i)
+        if (r.rows[i][0] < y2 && r.rows[i][1] > y1) draw_command(r.commands[i], y1, y2);
+}
+
+void draw_recording() {
+    Recording& r = recording();
+    if (r.count > 0) {
+        const int height = std::max(g_media.back.height, g_media.front.height);
+        const int width = std::max({g_media.back.width, g_media.front.width, 1});
+        const int threads = std::max(1, g_raster.bands);
+        int rows = std::clamp(kTileBytes / (4 * width), kMinTileRows, 256);
+        rows = std::max(kMinTileRows, std::min(rows, (height + kTilesPerThread * threads - 1) / (kTilesPerThread * threads)));
+        r.tile_rows = rows;
+        ForEachOnDrawThreads((height + rows - 1) / rows, draw_tile, nullptr);
+    }
+    r.count = 0;
+    r.text_used = 0;
+}
+
+/// Draws the command now, or keeps it while a recording runs.
+void submit(const DrawCommand& c) {
+    if (c.d.box.empty()) return;
+    Recording& r = recording();
+    if (!r.on) {
+        draw_command(c, c.d.box.y1, c.d.box.y2);
+        return;
+    }
+    if (r.count == kMaxCommands) draw_recording();
+    r.rows[r.count][0] = c.d.box.y1;
+    r.rows[r.count][1] = c.d.box.y2;
+    r.commands[r.count++] = c;
+}
+
+/// A command for an image drawn with the current state; false when the
+/// handle is bad (result -1) or nothing can show (result 0).
+bool begin_image(DrawCommand& c, int handle, int transparent, int* result) {
+    *result = 0;
+    if (!g_media.started) return false;
+    const MediaImage* img = LookupImage(handle);
+    if (!img) {
+        *result = -1;
+        return false;
+    }
+    c.img = *img;
+    return img->width > 0 && img->height > 0 && begin_draw(c.d, transparent != 0);
+}
+
+/// The one pixel every pixel of the image equals, if there is one and the
+/// image is small enough to look.
+bool uniform_pixel(const MediaImage& img, uint32_t* pixel) {
+    if (!g_raster.shortcuts || int64_t(img.width) * img.height > 256) return false;
+    *pixel = image_row(img, 0)[0];
+    for (int v = 0; v < img.height; ++v) {
+        const uint32_t* row = image_row(img, v);
+        for (int u = 0; u < img.width; ++u)
+            if (row[u] != *pixel) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+MediaSurface& DrawStateSurface(const DrawState& state) {
+    return state.target == DRAW_TARGET_FRONT ? g_media.front : g_media.back;
+}
+
+void RecordDrawing(bool on) {
+    Recording& r = recording();
+    if (!on) draw_recording();
+    r.on = on;
+}
+
+bool RecordingDrawing() { return recording().on; }
+
+void DrawRecorded() {
+    if (recording().on) draw_recording();
+}
+
+namespace {
+
+int blit_natural(int x, int y, int handle, int transparent, bool mirrored) {
+    MediaLock lock;
+    DrawCommand c{};
+    int result;
+    if (!begin_image(c, handle, transparent, &result)) return result;
+    if (!narrow(c.d.box, x, y, int64_t(x) + c.img.width, int64_t(y) + c.img.height)) return 0;
+    c.op = OP_IMAGE;
+    c.mirrored = mirrored;
+    c.x1 = x;
+    c.y1 = y;
+    submit(c);
+    return 0;
+}
+
+}  // namespace
+
+int BlitImage(int x, int y, int handle, int transparent) { return blit_natural(x, y, handle, transparent, false); }
+
+int BlitImageMirrored(int x, int y, int handle, int transparent) {
+    return blit_natural(x, y, handle, transparent, true);
+}
+
+int BlitImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
+    MediaLock lock;
+    DrawCommand c{};
+    int result;
+    if (!begin_image(c, handle, transparent, &result)) return result;
+    if (x1 == x2 || y1 == y2) return 0;
+    if (!narrow(c.d.box, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) return 0;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    // A picture of one colour (the solid patch of the queue's rectangles)
+    // stretched is a fill of that colour.
+    c.op = uniform_pixel(c.img, &c.pixel) ? OP_FILL : OP_STRETCHED;
+    submit(c);
+    return 0;
+}
+
+int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirrored) {
+    MediaLock lock;
+    DrawCommand c{};
+    int result;
+    if (!begin_image(c, handle, transparent, &result)) return result;
+    if (scale == 0 || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
+    Rotation& r = c.turn;
+    const double cos_a = std::cos(angle), sin_a = std::sin(angle);
+    r.c = cos_a / scale;
+    r.s = sin_a / scale;
+    const double du = r.c * kOne, dv = -r.s * kOne;
+    if (std::fabs(du) > 1.0e12 || std::fabs(dv) > 1.0e12) return 0;  // a speck far below one pixel
+    r.step_u = std::llround(du);
+    r.step_v = std::llround(dv);
+    r.ox = 0.5 - double(cx);
+    r.cy = double(cy);
+    // Rows the turned image can reach: its corners' extent, a pixel wider.
+    const int w = c.img.width, h = c.img.height;
+    double reach_y = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double lx = (corner & 1) ? double(w - w / 2) : -double(w / 2);
+        const double ly = (corner & 2) ? double(h - h / 2) : -double(h / 2);
+        reach_y = std::max(reach_y, std::fabs((lx * sin_a + ly * cos_a) * scale));
+    }
+    Box& b = c.d.box;
+    b.y1 = int(std::max<double>(b.y1, std::floor(cy - reach_y) - 1));
+    b.y2 = int(std::min<double>(b.y2, std::ceil(cy + reach_y) + 1));
+    c.op = OP_ROTATED;
+    c.mirrored = mirrored != 0;
+    submit(c);
+    return 0;
+}
+
+int DrawRectangle(int x1, int y1, int x2, int y2, int colour, int filled) {
+    MediaLock lock;
+    DrawCommand c{};
+    if (!begin_draw(c.d, false)) return 0;
+    const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
+    const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (left == right || top == bottom) return 0;
+    c.op = OP_FILL;
+    c.pixel = ColorValueToPixel(colour);
+    auto fill = [&](int64_t fx1, int64_t fy1, int64_t fx2, int64_t fy2) {
+        DrawCommand part = c;
+        if (narrow(part.d.box, fx1, fy1, fx2, fy2)) submit(part);
+    };
+    if (filled) {
+        fill(left, top, right, bottom);
+        return 0;
+    }
+    // The border, each pixel once: top and bottom rows, then the sides
+    // between them.
+    fill(left, top, right, top + 1);
+    if (bottom - top > 1) fill(left, bottom - 1, right, bottom);
+    if (bottom - top > 2) {
+        fill(left, top + 1, left + 1, bottom - 1);
+        if (right - left > 1) fill(right - 1, top + 1, right, bottom - 1);
+    }
+    return 0;
+}
+
+int DrawSegment(int x1, int y1, int x2, int y2, int colour) {
+    MediaLock lock;
+    DrawCommand c{};
+    if (!begin_draw(c.d, false)) return 0;
+    if (!narrow(c.d.box, std::min(x1, x2), std::min(y1, y2), int64_t(std::max(x1, x2)) + 1,
+                int64_t(std::max(y1, y2)) + 1))
+        return 0;
+    c.op = OP_SEGMENT;
+    c.pixel = ColorValueToPixel(colour);
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    submit(c);
+    return 0;
+}
 
 int DrawTextLine(int x, int y, const char* text, int colour, int edge_colour) {
     MediaLock lock;
     if (!g_media.started || !text || !*text) return 0;
-    Draw d;
-    bool edged = false;
-    if (!begin_draw(d, false) || !FontBegin(nullptr, &edged)) return 0;
+    DrawCommand c{};
+    if (!begin_draw(c.d, false) || !FontBegin(nullptr, &c.edged)) return 0;
+    if (!narrow(c.d.box, INT32_MIN, int64_t(y) - kGlyphReach, INT32_MAX, int64_t(y) + kGlyphReach)) return 0;
     char cut[kTextMax + 1];
     std::snprintf(cut, sizeof cut, "%s", text);
     char utf8[kTextMax * 3 + 1];
     Cp932ToUtf8(cut, utf8, sizeof utf8);
-    const uint32_t pixel = ColorValueToPixel(colour), edge = ColorValueToPixel(edge_colour);
-    // Every edge of the line first, so that no glyph's edge covers its
-    // neighbour's strokes.
-    if (edged)
-        for_each_glyph(utf8, x, [&](const GlyphMask& m, int64_t pen) { draw_mask(d, int(pen), y, m, m.edge, edge); });
-    for_each_glyph(utf8, x, [&](const GlyphMask& m, int64_t pen) { draw_mask(d, int(pen), y, m, m.glyph, pixel); });
+    c.op = OP_TEXT;
+    c.x1 = x;
+    c.y1 = y;
+    c.pixel = ColorValueToPixel(colour);
+    c.edge = ColorValueToPixel(edge_colour);
+    // The text is kept with the recording until it is drawn.
+    Recording& r = recording();
+    const size_t size = std::strlen(utf8) + 1;
+    if (size_t(r.text_used) + size > sizeof r.text) draw_recording();
+    c.text = uint32_t(r.text_used);
+    std::memcpy(r.text + r.text_used, utf8, size);
+    r.text_used += int(size);
+    submit(c);
+    if (!r.on) r.text_used = 0;
     return 0;
 }
 
@@ -452,7 +667,7 @@ int MeasureTextLine(const char* text) {
 int SetBlendState(int mode, int parameter) {
     MediaLock lock;
     if (mode < 0 || mode > 2) return -1;
-    DrawState& st = CurrentDrawState();
+    DrawState& st = g_raster.draw;
     st.mode = mode;
     st.parameter = std::clamp(parameter, 0, 255);
     return 0;
@@ -460,7 +675,7 @@ int SetBlendState(int mode, int parameter) {
 
 int SetTint(int r, int g, int b) {
     MediaLock lock;
-    DrawState& st = CurrentDrawState();
+    DrawState& st = g_raster.draw;
     st.tint_r = std::clamp(r, 0, 255);
     st.tint_g = std::clamp(g, 0, 255);
     st.tint_b = std::clamp(b, 0, 255);
@@ -470,7 +685,7 @@ int SetTint(int r, int g, int b) {
 int SetClipRect(int x1, int y1, int x2, int y2) {
     MediaLock lock;
     if (!g_media.started) return 0;
-    DrawState& st = CurrentDrawState();
+    DrawState& st = g_raster.draw;
     const MediaSurface& s = DrawStateSurface(st);
     st.clip_x1 = std::clamp(std::min(x1, x2), 0, s.width);
     st.clip_x2 = std::clamp(std::max(x1, x2), 0, s.width);
@@ -483,14 +698,14 @@ int SelectDrawTarget(int target) {
     MediaLock lock;
     if (target != DRAW_TARGET_BACK && target != DRAW_TARGET_FRONT) return -1;
     if (!g_media.started) return 0;
-    DrawState& st = CurrentDrawState();
+    DrawState& st = g_raster.draw;
     const MediaSurface& old = DrawStateSurface(st);
     // The front buffer is brought up to the last presented picture before
     // anything is drawn on it.
     if (target == DRAW_TARGET_FRONT) MediaFrontBuffer();
     const int old_w = old.width, old_h = old.height;
     st.target = target;
-    if (&st == &g_raster.draw) g_media.draw_target = target;
+    g_media.draw_target = target;
     const MediaSurface& now = DrawStateSurface(st);
     if (now.width != old_w || now.height != old_h) {
         st.clip_x1 = st.clip_y1 = 0;
@@ -505,22 +720,17 @@ int CaptureTargetRegion(int x1, int y1, int x2, int y2, int handle, int /*flag*/
     if (!g_media.started) return 0;
     MediaImage* img = LookupImage(handle);
     if (!img) return -1;
-    const DrawState& st = CurrentDrawState();
+    const DrawState& st = g_raster.draw;
     const MediaSurface& s = DrawStateSurface(st);
     if (!s.pixels) return 0;
+    // Everything drawn before is in the target first.
+    DrawRecorded();
     const int left = std::min(x1, x2), top = std::min(y1, y2);
-    // Columns and rows that exist both in the target and in the image; a
-    // band thread copies only its own rows, once every band has drawn all
-    // that comes before, and no band goes on (perhaps to draw the image)
-    // before every band has copied.
+    // Columns and rows that exist both in the target and in the image.
     int cx1, cx2, cy1, cy2;
-    BandBarrier();
     if (!clip_span(left, std::min<int64_t>(std::max(x1, x2), int64_t(left) + img->width), 0, s.width, &cx1, &cx2) ||
-        !clip_span(top, std::min<int64_t>(std::max(y1, y2), int64_t(top) + img->height), std::max(0, st.band_y1),
-                   std::min(s.height, st.band_y2), &cy1, &cy2)) {
-        BandBarrier();
+        !clip_span(top, std::min<int64_t>(std::max(y1, y2), int64_t(top) + img->height), 0, s.height, &cy1, &cy2))
         return 0;
-    }
     const int32_t key = img->store->key;
     for (int y = cy1; y < cy2; ++y) {
         const uint32_t* src = s.pixels + size_t(y) * s.pitch;
@@ -530,7 +740,6 @@ int CaptureTargetRegion(int x1, int y1, int x2, int y2, int handle, int /*flag*/
             dst[x - left] = (key >= 0 && rgb == uint32_t(key)) ? rgb : (0xff000000u | rgb);
         }
     }
-    BandBarrier();
     return 0;
 }
 
@@ -539,8 +748,9 @@ int FlushDrawing() {
     if (!g_media.started) return 0;
     // Drawing is done when the call returns; only a front-buffer target has
     // to be shown now.
-    const DrawState& st = CurrentDrawState();
-    if (st.target == DRAW_TARGET_FRONT && &st == &g_raster.draw && g_media.front.pixels) {
+    DrawRecorded();
+    const DrawState& st = g_raster.draw;
+    if (st.target == DRAW_TARGET_FRONT && g_media.front.pixels) {
         const MediaSurface& f = g_media.front;
         return g_media.video->present(f.pixels, f.width, f.height, f.pitch);
     }

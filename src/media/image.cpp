@@ -196,6 +196,8 @@ int ReleaseImage(int handle, int log) {
     MediaLock lock;
     MediaImage* image = LookupImage(handle);
     if (!image) return -1;
+    // Recorded draws may still read its pixels.
+    DrawRecorded();
     free_slot(*image);
     if (log) MediaLog("image %d released", handle);
     return 0;

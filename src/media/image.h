@@ -101,12 +101,12 @@ int SetDefaultFontWeight(int weight);
 int SetDefaultFontFace(const char* face, int charset);
 int SetDefaultFontStyle(int style);
 
-/// Runs draw(context) once per horizontal band of the draw target, the
-/// bands on the layer's drawing threads at once; drawing inside each run is
-/// clipped to its band, so the pixels equal one run over the whole target.
-/// Draw state changes made by the runs are those of one run afterwards.
-/// The runs must only draw, capture and change draw state, the same calls
-/// in every run (a capture waits for every band to reach it).
+/// Runs draw(context) once, keeping its draws, and draws them before it
+/// returns in horizontal bands (tiles of the target) on the layer's drawing
+/// threads at once, so the pixels equal those of the draws made one by one.
+/// draw must only draw, capture and change draw state; a capture first
+/// draws everything kept before it.
 int DrawInBands(void (*draw)(void* context), void* context);
-/// Number of bands DrawInBands uses (1 draws on the calling thread only).
+/// Number of drawing threads DrawInBands uses (1 draws on the calling
+/// thread only).
 int SetDrawBands(int bands);

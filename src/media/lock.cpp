@@ -62,10 +62,6 @@ struct FairRecursiveLock {
     }
 };
 
-// Set on a band-drawing thread while the thread that holds the lock waits
-// for it (see bands.cpp): its operations run under that holder's lock.
-thread_local bool t_borrowed = false;
-
 FairRecursiveLock& global_lock() {
     static FairRecursiveLock lock;
     return lock;
@@ -73,13 +69,8 @@ FairRecursiveLock& global_lock() {
 
 }  // namespace
 
-MediaLock::MediaLock() {
-    if (!t_borrowed) global_lock().lock();
-}
-MediaLock::~MediaLock() {
-    if (!t_borrowed) global_lock().unlock();
-}
+MediaLock::MediaLock() { global_lock().lock(); }
+MediaLock::~MediaLock() { global_lock().unlock(); }
 
-void MediaBorrowLock(bool on) { t_borrowed = on; }
 MediaUnlock::MediaUnlock() : depth_(global_lock().release_all()) {}
 MediaUnlock::~MediaUnlock() { global_lock().reacquire(depth_); }

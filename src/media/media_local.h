@@ -10,15 +10,14 @@
  *                     screen and window settings, the back and front buffers, the archive settings,
  *                     the random source, the keyboard and controllers as last read.
  *   image.cpp         `g_raster` (RasterState, raster.h): the image handles, the colour key, the
- *                     draw state of the calling thread outside band drawing, the band count.
- *   bands.cpp         `workers()`: the band-drawing threads; `t_band_state`: a band thread's own
- *                     draw state.
+ *                     draw state, the number of drawing threads.
+ *   draw.cpp          `recording()`: the draw commands and texts DrawInBands has recorded.
+ *   bands.cpp         `draw_threads()`: the drawing threads that draw recorded tiles.
  *   span.cpp          `g_span`: the span loop chosen for the processor.
  *   font.cpp          `font()` (FontState): the default font's settings, FreeType face and glyph
  *                     cache, under a mutex of its own.
  *   cp932.cpp         function statics: the code page 932 converters.
- *   lock.cpp          `global_lock()`: the layer's recursive lock; `t_borrowed`: a band thread
- *                     working under its caller's lock.
+ *   lock.cpp          `global_lock()`: the layer's recursive lock.
  *   sound.cpp         `g_sound` (SoundState, sound_local.h): the sounds with their voices and
  *                     streaming feeds, the load mode, under the mix lock.
  *   sound_mix.cpp     `g_sum`: the mixer's sum buffer (under the mix lock).
@@ -31,7 +30,7 @@
  *   headless/         `g_headless` (clock, date, message-box answers, last frame), `g_hl_input`
  *                     (scripted keys, pads, mouse), `g_headless_out` (audio output).
  *
- * Thread-local and lock state cannot join one record, the font and the
+ * Lock state cannot join one record, the font and the
  * sounds carry locks of their own, and each backend's state is its own.
  */
 #pragma once
@@ -105,10 +104,6 @@ extern MediaState g_media;
 
 /// Writes a line to standard error when the layer's log is on.
 void MediaLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
-/// Marks the calling thread as working under the lock another thread holds
-/// and waits on (band drawing): its MediaLocks then take nothing.
-void MediaBorrowLock(bool on);
 
 /// Lets go of every level of the global lock this thread holds, for the
 /// lifetime of the object, and takes them back after (for waiting on a

@@ -34,14 +34,13 @@ struct MediaImage {
     int width, height;
 };
 
-/// Draw state; each band thread of DrawInBands works on its own copy.
+/// Draw state.
 struct DrawState {
     int mode = 0;
     int parameter = 255;
     int tint_r = 255, tint_g = 255, tint_b = 255;
     int clip_x1 = 0, clip_y1 = 0, clip_x2 = 1 << 30, clip_y2 = 1 << 30;
     int target = -2;
-    int band_y1 = 0, band_y2 = 1 << 30;  ///< rows this thread may touch
 };
 
 struct RasterState {
@@ -49,19 +48,27 @@ struct RasterState {
     int cursor = 0;
     int32_t color_key = -1;
     DrawState draw;
-    int bands = 2;
-    /// False: every draw takes its general path (the per-pixel walks), the
-    /// reference the tests hold the shortcuts to.
+    int bands = 2;  ///< drawing threads, the calling thread among them
+    /// False: every draw takes its general path (the per-pixel walks) and
+    /// is drawn at once, the reference the tests hold the shortcuts to.
     bool shortcuts = true;
 };
 
 extern RasterState g_raster;
 
-/// The calling thread's draw state.
-DrawState& CurrentDrawState();
-/// Inside DrawInBands: waits until every band has come to the same call
-/// (they all run the same calls). Elsewhere it returns at once.
-void BandBarrier();
+/// Inside DrawInBands draws are recorded as commands and drawn later, in
+/// horizontal tiles spread over the drawing threads. RecordDrawing(true)
+/// starts a recording; RecordDrawing(false) draws what was recorded and
+/// ends it.
+void RecordDrawing(bool on);
+bool RecordingDrawing();
+/// Draws what has been recorded so far: called before pixels of a target
+/// are read or an image may go.
+void DrawRecorded();
+/// Runs job(index, context) for every index below count, spread over the
+/// drawing threads (the calling thread among them); returns when all have
+/// run.
+void ForEachOnDrawThreads(int count, void (*job)(int index, void* context), void* context);
 /// The surface of a draw state's target.
 MediaSurface& DrawStateSurface(const DrawState& state);
 /// The image of a live handle, or nullptr.

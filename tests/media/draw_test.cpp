@@ -310,7 +310,6 @@ TEST_F(Draw, BandsDrawTheSamePixelsAsOneRun) {
     EXPECT_EQ(store_pixels(scene.capture), captured);
     EXPECT_EQ(g_raster.draw.mode, after_single.mode);
     EXPECT_EQ(g_raster.draw.clip_x2, after_single.clip_x2);
-    EXPECT_EQ(g_raster.draw.band_y2, after_single.band_y2);
     SetDrawBands(2);
 }
 

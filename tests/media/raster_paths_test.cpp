@@ -80,3 +80,114 @@ TEST_F(RasterPaths, UprightRotatedBlitsTakeThePixelsOfTheWalk) {
                                 std::to_string(c[0]) + "," + std::to_string(c[1]));
                     }
 }
+
+namespace {
+
+/// One drawing call of a random frame.
+struct Call {
+    int kind;
+    int a, b, c, d, e;
+    double scale, angle;
+};
+
+struct Frame {
+    std::string long_text = std::string(2000, 'W');
+    std::vector<Call> calls;
+    std::vector<int> images;
+    int capture;
+};
+
+/// A frame of `calls` calls of the given kinds (all when empty).
+Frame random_frame(uint32_t seed, int calls, std::vector<int> kinds = {}) {
+    std::mt19937 rng(seed);
+    Frame f;
+    f.images = {make_mixed(9, 7), make_mixed(1, 1), make_mixed(20, 13), DrawTest::MakeImage(2, 2, {~0u, ~0u, ~0u, ~0u})};
+    f.capture = CreateBlankImage(40, 30);
+    f.images.push_back(f.capture);
+    auto coord = [&](int size) { return int(rng() % uint32_t(size + 40)) - 20; };
+    for (int i = 0; i < calls; ++i) {
+        const int kind = kinds.empty() ? int(rng() % 15) : kinds[rng() % kinds.size()];
+        Call c{kind, coord(64), coord(48), coord(64), coord(48), int(rng() % 5), 0, 0};
+        c.scale = std::vector<double>{1.0, 0.5, 2.0, 1.3, -0.7}[rng() % 5];
+        c.angle = rng() % 2 ? 0.0 : double(rng() % 628) / 100.0;
+        f.calls.push_back(c);
+    }
+    return f;
+}
+
+void draw_frame(void* context) {
+    const Frame& f = *static_cast<const Frame*>(context);
+    for (const Call& c : f.calls) {
+        const int image = f.images[size_t(c.e) % f.images.size()];
+        switch (c.kind) {
+        case 0: BlitImage(c.a, c.b, image, c.e & 1); break;
+        case 1: BlitImageMirrored(c.a, c.b, image, 1); break;
+        case 2: BlitImageStretched(c.a, c.b, c.c, c.d, image, c.e % 3 != 0); break;
+        case 3: BlitImageRotated(c.a, c.b, c.scale, c.angle, image, 1, c.e & 1); break;
+        case 4: DrawRectangle(c.a, c.b, c.c, c.d, PackColor(c.a * 4, c.b * 5, 90), c.e & 1); break;
+        case 5: DrawSegment(c.a, c.b, c.c, c.d, PackColor(255, c.c * 4, 0)); break;
+        case 6: DrawTextLine(c.a, c.b, c.e & 1 ? "Tile" : "AB C", PackColor(250, 250, 200), PackColor(0, 0, 40)); break;
+        case 7: SetBlendState(c.e % 3, c.a * 4); break;
+        case 8: SetTint(c.a * 4, c.b * 5, c.c * 3); break;
+        case 9: SetClipRect(c.a, c.b, c.c, c.d); break;
+        case 10: SetClipRect(0, 0, DrawTest::kW, DrawTest::kH); break;
+        case 11: SelectDrawTarget(c.e == 0 ? -4 : -2); break;
+        case 12: CaptureTargetRegion(c.a, c.b, c.a + 40, c.b + 30, f.capture, 1); break;
+        case 13: BlitImage(c.a, c.b, image, 1); break;
+        case 14: DrawTextLine(c.a, c.b, f.long_text.c_str(), PackColor(90, 250, 90), PackColor(0, 0, 0)); break;
+        }
+    }
+    SelectDrawTarget(-2);
+}
+
+std::vector<uint32_t> pixels_of(int handle) {
+    const MediaImage* img = LookupImage(handle);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < img->height; ++y)
+        for (int x = 0; x < img->width; ++x) px.push_back(img->store->pixels[(img->y + y) * img->store->width + img->x + x]);
+    return px;
+}
+
+}  // namespace
+
+TEST_F(RasterPaths, RecordedFramesDrawnInTilesEqualDrawsMadeOneByOne) {
+    // Random frames of every call, state change, target switch and capture;
+    // then frames that fill the recording's commands, and its text store,
+    // more than once without a capture.
+    const struct {
+        int calls;
+        std::vector<int> kinds;
+    } frames[] = {{30, {}}, {200, {}}, {200, {}}, {200, {}}, {17000, {0, 1, 4, 7, 8}}, {100, {0, 6, 14}}};
+    for (uint32_t seed = 0; seed < std::size(frames); ++seed) {
+        Frame f = random_frame(seed, frames[seed].calls, frames[seed].kinds);
+        for (int bands : {1, 2, 3, 8}) {
+            auto reset = [&] {
+                SetBlendState(0, 255);
+                SetTint(255, 255, 255);
+                SetClipRect(0, 0, kW, kH);
+                Fill(0x00203040u);
+                std::fill(g_media.front.pixels, g_media.front.pixels + kW * kH, 0x00405060u);
+                const MediaImage* cap = LookupImage(f.capture);
+                std::fill(cap->store->pixels, cap->store->pixels + 40 * 30, 0xff102030u);
+            };
+            reset();
+            UseRasterReference(true);
+            DrawInBands(draw_frame, &f);
+            const std::vector<uint32_t> back = Screen(), captured = pixels_of(f.capture);
+            const std::vector<uint32_t> front(g_media.front.pixels, g_media.front.pixels + kW * kH);
+            const DrawState state = g_raster.draw;
+            reset();
+            UseRasterReference(false);
+            SetDrawBands(bands);
+            DrawInBands(draw_frame, &f);
+            ASSERT_EQ(Screen(), back) << "seed " << seed << " bands " << bands;
+            ASSERT_EQ(std::vector<uint32_t>(g_media.front.pixels, g_media.front.pixels + kW * kH), front)
+                << "seed " << seed << " bands " << bands;
+            ASSERT_EQ(pixels_of(f.capture), captured) << "seed " << seed << " bands " << bands;
+            EXPECT_EQ(g_raster.draw.mode, state.mode);
+            EXPECT_EQ(g_raster.draw.tint_g, state.tint_g);
+            EXPECT_EQ(g_raster.draw.clip_x2, state.clip_x2);
+        }
+        for (int image : f.images) ReleaseImage(image, 0);
+    }
+}
