@@ -25,8 +25,8 @@ struct DrawThreads {
     std::thread threads[kMaxBands - 1];
     int started = 0;
     uint64_t generation = 0;  ///< bumped for every run
-    int pending = 0;          ///< helpers still working
-    int active = 0;           ///< helpers taking part in this run
+    int pending = 0;  ///< helpers still working
+    int active = 0;  ///< helpers taking part in this run
     bool quit = false;
     void (*job)(int, void*) = nullptr;
     void* context = nullptr;

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "media/cp932.h"
 #include "media/image.h"
 #include "media/raster.h"
@@ -75,28 +77,43 @@ bool clip_span(int64_t from, int64_t to, int lo, int hi, int* out_from, int* out
 /// Narrows the box to x1 <= x < x2, y1 <= y < y2; false when nothing is
 /// left.
 bool narrow(Box& box, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-    return clip_span(x1, x2, box.x1, box.x2, &box.x1, &box.x2) && clip_span(y1, y2, box.y1, box.y2, &box.y1, &box.y2);
+    return clip_span(x1, x2, box.x1, box.x2, &box.x1, &box.x2) &&
+           clip_span(y1, y2, box.y1, box.y2, &box.y1, &box.y2);
 }
 
 /// Blits with the source row for target row y given by row_of(y) (-1 for
 /// a row that draws nothing) and the source column for target column x by
 /// column(x), one chunk of gathered pixels at a time.
 template <typename RowOf, typename Column>
-void blit_rows(const Draw& d, const MediaImage& img, int x1, int x2, int y1, int y2, RowOf row_of, Column column) {
+void blit_rows(const Draw& d, const MediaImage& img, int x1, int x2, int y1, int y2, RowOf row_of,
+               Column column) {
     uint32_t buffer[kChunk];
     int columns[kChunk];
-    // The source columns of a chunk are the same on every row: found once.
+    // The source columns of a chunk are the same on every row: found once;
+    // rows that repeat a source row (an enlarged picture) reuse its pixels.
     for (int x = x1; x < x2; x += kChunk) {
         const int n = std::min(kChunk, x2 - x);
         for (int i = 0; i < n; ++i) columns[i] = column(x + i);
+        int gathered = -1;
         for (int y = y1; y < y2; ++y) {
             const int v = row_of(y);
             if (v < 0) continue;
-            const uint32_t* src = image_row(img, v);
-            for (int i = 0; i < n; ++i) buffer[i] = src[columns[i]];
+            if (v != gathered) {
+                const uint32_t* src = image_row(img, v);
+                for (int i = 0; i < n; ++i) buffer[i] = src[columns[i]];
+                gathered = v;
+            }
             g_span(target_row(d, y) + x, buffer, n, d.params);
         }
     }
+}
+
+/// Stores one pixel n times.
+void fill_row(uint32_t* dst, uint32_t pixel, int n) {
+    const __m128i v = _mm_set1_epi32(int(pixel));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    for (; i < n; ++i) dst[i] = pixel;
 }
 
 /// Fills the box with one source pixel.
@@ -108,14 +125,14 @@ void fill_box(const Draw& d, uint32_t pixel) {
         // does not depend on the target, so it is worked out once.
         uint32_t result = 0;
         SpanScalar(&result, &pixel, 1, d.params);
-        for (int y = b.y1; y < b.y2; ++y) std::fill(target_row(d, y) + b.x1, target_row(d, y) + b.x2, result);
+        for (int y = b.y1; y < b.y2; ++y) fill_row(target_row(d, y) + b.x1, result, b.x2 - b.x1);
         return;
     }
     uint32_t buffer[kChunk];
     for (int i = 0; i < kChunk; ++i) buffer[i] = pixel;
-    for (int y = b.y1; y < b.y2; ++y)
-        for (int x = b.x1; x < b.x2; x += kChunk)
-            g_span(target_row(d, y) + x, buffer, std::min(kChunk, b.x2 - x), d.params);
+    for (int x = b.x1; x < b.x2; x += kChunk)
+        g_span_rows(target_row(d, b.y1) + x, d.target->pitch, buffer, 0, std::min(kChunk, b.x2 - x),
+                    b.y2 - b.y1, d.params);
 }
 
 /// Fills the part of a rectangle inside the box.
@@ -136,11 +153,11 @@ void linear_range(int64_t start, int64_t step, int64_t limit, int64_t* lo, int64
         *lo = inside ? INT32_MIN : 0;
         *hi = inside ? INT32_MAX : 0;
     } else if (step > 0) {
-        *lo = -floor_div(start, step);                // first x with start + x*step >= 0
-        *hi = -floor_div(start - limit, step);        // first x with start + x*step >= limit
+        *lo = -floor_div(start, step);  // first x with start + x*step >= 0
+        *hi = -floor_div(start - limit, step);  // first x with start + x*step >= limit
     } else {
-        *lo = floor_div(start - limit, -step) + 1;    // first x with start + x*step < limit
-        *hi = floor_div(start, -step) + 1;            // first x with start + x*step < 0
+        *lo = floor_div(start - limit, -step) + 1;  // first x with start + x*step < limit
+        *hi = floor_div(start, -step) + 1;  // first x with start + x*step < 0
     }
 }
 
@@ -158,8 +175,8 @@ enum DrawOp : uint8_t { OP_IMAGE, OP_STRETCHED, OP_ROTATED, OP_FILL, OP_SEGMENT,
 /// covers what BlitImage covers). The image's centre is at (width / 2,
 /// height / 2), halves rounded toward zero.
 struct Rotation {
-    double c, s;     ///< cos and sin of the angle over the scale
-    double ox, cy;   ///< 0.5 - centre x; centre y
+    double c, s;  ///< cos and sin of the angle over the scale
+    double ox, cy;  ///< 0.5 - centre x; centre y
     int64_t step_u, step_v;
 };
 
@@ -170,14 +187,14 @@ constexpr double kLimit = 4.0e15;  // keeps every product below 2^63
 /// the clip rectangle narrowed to the pixels the command may touch.
 struct DrawCommand {
     Draw d;
-    MediaImage img;          ///< the image as it was named (blits)
+    MediaImage img;  ///< the image as it was named (blits)
     DrawOp op;
-    bool mirrored;           ///< OP_IMAGE, OP_ROTATED
-    bool edged;              ///< OP_TEXT
+    bool mirrored;  ///< OP_IMAGE, OP_ROTATED
+    bool edged;  ///< OP_TEXT
     int64_t x1, y1, x2, y2;  ///< position; corners of stretches, fills, segments
-    uint32_t pixel, edge;    ///< colours of fills, segments and text
-    uint32_t text;           ///< OP_TEXT: where its UTF-8 text is kept
-    Rotation turn;           ///< OP_ROTATED
+    uint32_t pixel, edge;  ///< colours of fills, segments and text
+    uint32_t text;  ///< OP_TEXT: where its UTF-8 text is kept
+    Rotation turn;  ///< OP_ROTATED
 };
 
 void draw_image(const Draw& d, const DrawCommand& c) {
@@ -185,8 +202,8 @@ void draw_image(const Draw& d, const DrawCommand& c) {
     const Box& a = d.box;
     const int x = int(c.x1), y = int(c.y1);
     if (!c.mirrored) {
-        for (int ty = a.y1; ty < a.y2; ++ty)
-            g_span(target_row(d, ty) + a.x1, image_row(img, ty - y) + (a.x1 - x), a.x2 - a.x1, d.params);
+        g_span_rows(target_row(d, a.y1) + a.x1, d.target->pitch, image_row(img, a.y1 - y) + (a.x1 - x),
+                    img.store->width, a.x2 - a.x1, a.y2 - a.y1, d.params);
         return;
     }
     const int last = x + img.width - 1;  // target column of source column 0
@@ -208,7 +225,8 @@ void draw_stretched(const Draw& d, const DrawCommand& c) {
     if (span_x == w && !mirror_x) {
         // Natural width: the rows go to the span loop as they are.
         for (int ty = a.y1; ty < a.y2; ++ty)
-            g_span(target_row(d, ty) + a.x1, image_row(img, row_of(ty)) + (a.x1 - left), a.x2 - a.x1, d.params);
+            g_span(target_row(d, ty) + a.x1, image_row(img, row_of(ty)) + (a.x1 - left), a.x2 - a.x1,
+                   d.params);
         return;
     }
     blit_rows(d, img, a.x1, a.x2, a.y1, a.y2, row_of, [&](int tx) {
@@ -251,7 +269,8 @@ void draw_rotated(const Draw& d, const DrawCommand& c) {
         if (unit_step && !c.mirrored) {
             const int u1 = int((start_u + x1 * step_u) >> 16);
             for (int ty = row1; ty < row2; ++ty)
-                if (int v = row_of(ty); v >= 0) g_span(target_row(d, ty) + x1, image_row(img, v) + u1, x2 - x1, d.params);
+                if (int v = row_of(ty); v >= 0)
+                    g_span(target_row(d, ty) + x1, image_row(img, v) + u1, x2 - x1, d.params);
             return;
         }
         blit_rows(d, img, x1, x2, row1, row2, row_of, [&](int tx) {
@@ -288,7 +307,8 @@ void draw_rotated(const Draw& d, const DrawCommand& c) {
                 for (int i = 0; i < n; ++i, u += step_u, v += step_v)
                     buffer[i] = base[(v >> 16) * pitch + (w - 1) - (u >> 16)];
             } else {
-                for (int i = 0; i < n; ++i, u += step_u, v += step_v) buffer[i] = base[(v >> 16) * pitch + (u >> 16)];
+                for (int i = 0; i < n; ++i, u += step_u, v += step_v)
+                    buffer[i] = base[(v >> 16) * pitch + (u >> 16)];
             }
             g_span(dst + x, buffer, n, d.params);
         }
@@ -303,7 +323,8 @@ void draw_segment(const Draw& d, const DrawCommand& c) {
     const int64_t major_d = x_major ? dx : dy, minor_d = x_major ? dy : dx;
     const int64_t n = std::llabs(major_d);
     if (n == 0) return;
-    const int64_t major_s = major_d > 0 ? 1 : -1, minor_s = minor_d >= 0 ? 1 : -1, minor_n = std::llabs(minor_d);
+    const int64_t major_s = major_d > 0 ? 1 : -1, minor_s = minor_d >= 0 ? 1 : -1,
+                  minor_n = std::llabs(minor_d);
     const int64_t major_0 = x_major ? c.x1 : c.y1, minor_0 = x_major ? c.y1 : c.x1;
     // Only the steps whose major coordinate lies inside the box are visited.
     const int64_t box_lo = x_major ? d.box.x1 : d.box.y1, box_hi = x_major ? d.box.x2 : d.box.y2;
@@ -342,7 +363,8 @@ uint32_t next_codepoint(const unsigned char*& p) {
 }
 
 /// Draws the set bits of a glyph's mask rows in one colour, run by run.
-void draw_mask(const Draw& d, int64_t x, int64_t y, const GlyphMask& m, const uint64_t* rows, uint32_t pixel) {
+void draw_mask(const Draw& d, int64_t x, int64_t y, const GlyphMask& m, const uint64_t* rows,
+               uint32_t pixel) {
     for (int r = 0; r < m.height; ++r) {
         const int64_t ty = y + m.top + r;
         if (ty < d.box.y1 || ty >= d.box.y2) continue;
@@ -407,20 +429,34 @@ void draw_command(const DrawCommand& c, int y1, int y2) {
     d.box.y2 = std::min(d.box.y2, y2);
     if (d.box.empty()) return;
     switch (c.op) {
-    case OP_IMAGE: draw_image(d, c); break;
-    case OP_STRETCHED: draw_stretched(d, c); break;
-    case OP_ROTATED: draw_rotated(d, c); break;
-    case OP_FILL: fill_box(d, c.pixel); break;
-    case OP_SEGMENT: draw_segment(d, c); break;
-    case OP_TEXT: {
-        const char* utf8 = recording().text + c.text;
-        // Every edge of the line first, so that no glyph's edge covers its
-        // neighbour's strokes.
-        if (c.edged)
-            for_each_glyph(utf8, c.x1, [&](const GlyphMask& m, int64_t pen) { draw_mask(d, pen, c.y1, m, m.edge, c.edge); });
-        for_each_glyph(utf8, c.x1, [&](const GlyphMask& m, int64_t pen) { draw_mask(d, pen, c.y1, m, m.glyph, c.pixel); });
-        break;
-    }
+        case OP_IMAGE:
+            draw_image(d, c);
+            break;
+        case OP_STRETCHED:
+            draw_stretched(d, c);
+            break;
+        case OP_ROTATED:
+            draw_rotated(d, c);
+            break;
+        case OP_FILL:
+            fill_box(d, c.pixel);
+            break;
+        case OP_SEGMENT:
+            draw_segment(d, c);
+            break;
+        case OP_TEXT: {
+            const char* utf8 = recording().text + c.text;
+            // Every edge of the line first, so that no glyph's edge covers its
+            // neighbour's strokes.
+            if (c.edged)
+                for_each_glyph(utf8, c.x1, [&](const GlyphMask& m, int64_t pen) {
+                    draw_mask(d, pen, c.y1, m, m.edge, c.edge);
+                });
+            for_each_glyph(utf8, c.x1, [&](const GlyphMask& m, int64_t pen) {
+                draw_mask(d, pen, c.y1, m, m.glyph, c.pixel);
+            });
+            break;
+        }
     }
 }
 
@@ -440,7 +476,8 @@ void draw_recording() {
         const int width = std::max({g_media.back.width, g_media.front.width, 1});
         const int threads = std::max(1, g_raster.bands);
         int rows = std::clamp(kTileBytes / (4 * width), kMinTileRows, 256);
-        rows = std::max(kMinTileRows, std::min(rows, (height + kTilesPerThread * threads - 1) / (kTilesPerThread * threads)));
+        rows = std::max(kMinTileRows, std::min(rows, (height + kTilesPerThread * threads - 1) /
+                                                         (kTilesPerThread * threads)));
         r.tile_rows = rows;
         ForEachOnDrawThreads((height + rows - 1) / rows, draw_tile, nullptr);
     }
@@ -448,7 +485,20 @@ void draw_recording() {
     r.text_used = 0;
 }
 
-/// Draws the command now, or keeps it while a recording runs.
+/// The slot a new command is filled in: the recording's next one, or one
+/// kept for commands drawn at once. Filled, it goes to submit.
+DrawCommand& next_command() {
+    Recording& r = recording();
+    if (!r.on) {
+        static DrawCommand at_once;
+        return at_once;
+    }
+    if (r.count == kMaxCommands) draw_recording();
+    return r.commands[r.count];
+}
+
+/// Draws the command from next_command now, or keeps it while a recording
+/// runs.
 void submit(const DrawCommand& c) {
     if (c.d.box.empty()) return;
     Recording& r = recording();
@@ -456,10 +506,9 @@ void submit(const DrawCommand& c) {
         draw_command(c, c.d.box.y1, c.d.box.y2);
         return;
     }
-    if (r.count == kMaxCommands) draw_recording();
     r.rows[r.count][0] = c.d.box.y1;
     r.rows[r.count][1] = c.d.box.y2;
-    r.commands[r.count++] = c;
+    ++r.count;
 }
 
 /// A command for an image drawn with the current state; false when the
@@ -511,7 +560,7 @@ namespace {
 
 int blit_natural(int x, int y, int handle, int transparent, bool mirrored) {
     MediaLock lock;
-    DrawCommand c{};
+    DrawCommand& c = next_command();
     int result;
     if (!begin_image(c, handle, transparent, &result)) return result;
     if (!narrow(c.d.box, x, y, int64_t(x) + c.img.width, int64_t(y) + c.img.height)) return 0;
@@ -525,7 +574,9 @@ int blit_natural(int x, int y, int handle, int transparent, bool mirrored) {
 
 }  // namespace
 
-int BlitImage(int x, int y, int handle, int transparent) { return blit_natural(x, y, handle, transparent, false); }
+int BlitImage(int x, int y, int handle, int transparent) {
+    return blit_natural(x, y, handle, transparent, false);
+}
 
 int BlitImageMirrored(int x, int y, int handle, int transparent) {
     return blit_natural(x, y, handle, transparent, true);
@@ -533,7 +584,7 @@ int BlitImageMirrored(int x, int y, int handle, int transparent) {
 
 int BlitImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
     MediaLock lock;
-    DrawCommand c{};
+    DrawCommand& c = next_command();
     int result;
     if (!begin_image(c, handle, transparent, &result)) return result;
     if (x1 == x2 || y1 == y2) return 0;
@@ -551,12 +602,26 @@ int BlitImageStretched(int x1, int y1, int x2, int y2, int handle, int transpare
 
 int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirrored) {
     MediaLock lock;
-    DrawCommand c{};
+    DrawCommand& c = next_command();
     int result;
     if (!begin_image(c, handle, transparent, &result)) return result;
     if (scale == 0 || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
     Rotation& r = c.turn;
     const double cos_a = std::cos(angle), sin_a = std::sin(angle);
+    const int w = c.img.width, h = c.img.height;
+    if (scale == 1.0 && cos_a == 1.0 && sin_a == 0.0 && g_raster.shortcuts) {
+        // Neither turned nor scaled: the walk takes source row ty - cy +
+        // h / 2 and column tx - cx + w / 2 exactly, the pixels of the
+        // natural-size blit with its top-left at (cx - w / 2, cy - h / 2).
+        const int64_t x = int64_t(cx) - w / 2, y = int64_t(cy) - h / 2;
+        if (!narrow(c.d.box, x, y, x + w, y + h)) return 0;
+        c.op = OP_IMAGE;
+        c.mirrored = mirrored != 0;
+        c.x1 = x;
+        c.y1 = y;
+        submit(c);
+        return 0;
+    }
     r.c = cos_a / scale;
     r.s = sin_a / scale;
     const double du = r.c * kOne, dv = -r.s * kOne;
@@ -566,7 +631,6 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
     r.ox = 0.5 - double(cx);
     r.cy = double(cy);
     // Rows the turned image can reach: its corners' extent, a pixel wider.
-    const int w = c.img.width, h = c.img.height;
     double reach_y = 0;
     for (int corner = 0; corner < 4; ++corner) {
         const double lx = (corner & 1) ? double(w - w / 2) : -double(w / 2);
@@ -584,16 +648,18 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int handle, int
 
 int DrawRectangle(int x1, int y1, int x2, int y2, int colour, int filled) {
     MediaLock lock;
-    DrawCommand c{};
-    if (!begin_draw(c.d, false)) return 0;
+    Draw d;
+    if (!begin_draw(d, false)) return 0;
     const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
     const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (left == right || top == bottom) return 0;
-    c.op = OP_FILL;
-    c.pixel = ColorValueToPixel(colour);
+    const uint32_t pixel = ColorValueToPixel(colour);
     auto fill = [&](int64_t fx1, int64_t fy1, int64_t fx2, int64_t fy2) {
-        DrawCommand part = c;
-        if (narrow(part.d.box, fx1, fy1, fx2, fy2)) submit(part);
+        DrawCommand& c = next_command();
+        c.d = d;
+        c.op = OP_FILL;
+        c.pixel = pixel;
+        if (narrow(c.d.box, fx1, fy1, fx2, fy2)) submit(c);
     };
     if (filled) {
         fill(left, top, right, bottom);
@@ -612,7 +678,7 @@ int DrawRectangle(int x1, int y1, int x2, int y2, int colour, int filled) {
 
 int DrawSegment(int x1, int y1, int x2, int y2, int colour) {
     MediaLock lock;
-    DrawCommand c{};
+    DrawCommand& c = next_command();
     if (!begin_draw(c.d, false)) return 0;
     if (!narrow(c.d.box, std::min(x1, x2), std::min(y1, y2), int64_t(std::max(x1, x2)) + 1,
                 int64_t(std::max(y1, y2)) + 1))
@@ -630,25 +696,30 @@ int DrawSegment(int x1, int y1, int x2, int y2, int colour) {
 int DrawTextLine(int x, int y, const char* text, int colour, int edge_colour) {
     MediaLock lock;
     if (!g_media.started || !text || !*text) return 0;
-    DrawCommand c{};
-    if (!begin_draw(c.d, false) || !FontBegin(nullptr, &c.edged)) return 0;
-    if (!narrow(c.d.box, INT32_MIN, int64_t(y) - kGlyphReach, INT32_MAX, int64_t(y) + kGlyphReach)) return 0;
+    Draw d;
+    bool edged = false;
+    if (!begin_draw(d, false) || !FontBegin(nullptr, &edged)) return 0;
+    if (!narrow(d.box, INT32_MIN, int64_t(y) - kGlyphReach, INT32_MAX, int64_t(y) + kGlyphReach)) return 0;
     char cut[kTextMax + 1];
     std::snprintf(cut, sizeof cut, "%s", text);
     char utf8[kTextMax * 3 + 1];
     Cp932ToUtf8(cut, utf8, sizeof utf8);
-    c.op = OP_TEXT;
-    c.x1 = x;
-    c.y1 = y;
-    c.pixel = ColorValueToPixel(colour);
-    c.edge = ColorValueToPixel(edge_colour);
     // The text is kept with the recording until it is drawn.
     Recording& r = recording();
     const size_t size = std::strlen(utf8) + 1;
     if (size_t(r.text_used) + size > sizeof r.text) draw_recording();
-    c.text = uint32_t(r.text_used);
-    std::memcpy(r.text + r.text_used, utf8, size);
+    const uint32_t kept = uint32_t(r.text_used);
+    std::memcpy(r.text + kept, utf8, size);
     r.text_used += int(size);
+    DrawCommand& c = next_command();
+    c.d = d;
+    c.op = OP_TEXT;
+    c.edged = edged;
+    c.x1 = x;
+    c.y1 = y;
+    c.pixel = ColorValueToPixel(colour);
+    c.edge = ColorValueToPixel(edge_colour);
+    c.text = kept;
     submit(c);
     if (!r.on) r.text_used = 0;
     return 0;
@@ -728,8 +799,10 @@ int CaptureTargetRegion(int x1, int y1, int x2, int y2, int handle, int /*flag*/
     const int left = std::min(x1, x2), top = std::min(y1, y2);
     // Columns and rows that exist both in the target and in the image.
     int cx1, cx2, cy1, cy2;
-    if (!clip_span(left, std::min<int64_t>(std::max(x1, x2), int64_t(left) + img->width), 0, s.width, &cx1, &cx2) ||
-        !clip_span(top, std::min<int64_t>(std::max(y1, y2), int64_t(top) + img->height), 0, s.height, &cy1, &cy2))
+    if (!clip_span(left, std::min<int64_t>(std::max(x1, x2), int64_t(left) + img->width), 0, s.width, &cx1,
+                   &cx2) ||
+        !clip_span(top, std::min<int64_t>(std::max(y1, y2), int64_t(top) + img->height), 0, s.height, &cy1,
+                   &cy2))
         return 0;
     const int32_t key = img->store->key;
     for (int y = cy1; y < cy2; ++y) {

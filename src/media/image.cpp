@@ -2,6 +2,8 @@
  * Image handles: decoded, blank and sub-images, the colour key, colour
  * values and the start-up image settings.
  */
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -11,6 +13,16 @@
 #include "media/raster.h"
 
 RasterState g_raster;
+
+uint32_t* AllocPixels(size_t count) {
+    constexpr size_t kLargePage = size_t(2) << 20;
+    const size_t bytes = count * sizeof(uint32_t);
+    if (bytes < kLargePage) return static_cast<uint32_t*>(std::malloc(bytes));
+    const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* p = std::aligned_alloc(kLargePage, rounded);
+    if (p) madvise(p, rounded, MADV_HUGEPAGE);
+    return static_cast<uint32_t*>(p);
+}
 
 namespace {
 
@@ -161,7 +173,7 @@ int CreateBlankImage(int width, int height) {
         int64_t(width) * height > kImageMaxPixels)
         return -1;
     size_t count = size_t(width) * size_t(height);
-    uint32_t* pixels = static_cast<uint32_t*>(std::malloc(count * sizeof(uint32_t)));
+    uint32_t* pixels = AllocPixels(count);
     if (!pixels) return -1;
     // Black; transparent only when black is the colour key.
     uint32_t black = g_raster.color_key == 0 ? 0u : 0xff000000u;

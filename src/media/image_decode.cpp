@@ -22,9 +22,7 @@ bool dimensions_ok(uint64_t width, uint64_t height) {
            width * height <= uint64_t(kImageMaxPixels);
 }
 
-uint32_t* alloc_pixels(int width, int height) {
-    return static_cast<uint32_t*>(std::malloc(size_t(width) * size_t(height) * sizeof(uint32_t)));
-}
+uint32_t* alloc_pixels(int width, int height) { return AllocPixels(size_t(width) * size_t(height)); }
 
 /// Clears the alpha of every pixel whose colour is the key.
 void apply_key(uint32_t* pixels, size_t count, int32_t key) {

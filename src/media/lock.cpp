@@ -5,72 +5,64 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
 #include "media/media_local.h"
 
 namespace {
 
-struct FairRecursiveLock {
+/// The lock between threads: taken in arrival order (each waiting thread
+/// takes a ticket). Each thread counts its own nested levels (t_held), so
+/// only its outermost level touches this.
+struct FairLock {
     std::mutex mutex;
     std::condition_variable turn;
-    std::thread::id owner;
-    int depth = 0;
+    bool held = false;
     uint64_t next_ticket = 0;
     uint64_t serving = 0;
 
     void lock() {
-        std::thread::id me = std::this_thread::get_id();
         std::unique_lock<std::mutex> guard(mutex);
-        if (depth > 0 && owner == me) {
-            ++depth;
-            return;
-        }
         uint64_t ticket = next_ticket++;
-        turn.wait(guard, [&] { return depth == 0 && serving == ticket; });
-        owner = me;
-        depth = 1;
-    }
-
-    // Gives up every level this thread holds; returns how many (0 when it
-    // holds none).
-    int release_all() {
-        std::unique_lock<std::mutex> guard(mutex);
-        if (depth == 0 || owner != std::this_thread::get_id()) return 0;
-        int held = depth;
-        depth = 0;
-        owner = std::thread::id();
-        ++serving;
-        turn.notify_all();
-        return held;
-    }
-
-    void reacquire(int held) {
-        if (held <= 0) return;
-        lock();
-        std::unique_lock<std::mutex> guard(mutex);
-        depth = held;
+        turn.wait(guard, [&] { return !held && serving == ticket; });
+        held = true;
     }
 
     void unlock() {
         std::unique_lock<std::mutex> guard(mutex);
-        if (--depth == 0) {
-            owner = std::thread::id();
-            ++serving;
-            turn.notify_all();
-        }
+        held = false;
+        ++serving;
+        turn.notify_all();
     }
 };
 
-FairRecursiveLock& global_lock() {
-    static FairRecursiveLock lock;
+FairLock& global_lock() {
+    static FairLock lock;
     return lock;
 }
 
+/// Levels of the global lock the calling thread holds; the lock itself is
+/// taken at the first and let go at the last, so nested operations cost no
+/// more than counting.
+thread_local int t_held = 0;
+
 }  // namespace
 
-MediaLock::MediaLock() { global_lock().lock(); }
-MediaLock::~MediaLock() { global_lock().unlock(); }
+MediaLock::MediaLock() {
+    if (t_held++ == 0) global_lock().lock();
+}
+MediaLock::~MediaLock() {
+    if (--t_held == 0) global_lock().unlock();
+}
 
-MediaUnlock::MediaUnlock() : depth_(global_lock().release_all()) {}
-MediaUnlock::~MediaUnlock() { global_lock().reacquire(depth_); }
+MediaUnlock::MediaUnlock() : depth_(t_held) {
+    if (depth_ > 0) {
+        t_held = 0;
+        global_lock().unlock();
+    }
+}
+MediaUnlock::~MediaUnlock() {
+    if (depth_ > 0) {
+        global_lock().lock();
+        t_held = depth_;
+    }
+}

@@ -17,7 +17,7 @@
  *   font.cpp          `font()` (FontState): the default font's settings, FreeType face and glyph
  *                     cache, under a mutex of its own.
  *   cp932.cpp         function statics: the code page 932 converters.
- *   lock.cpp          `global_lock()`: the layer's recursive lock.
+ *   lock.cpp          `global_lock()`: the layer's lock; `t_held`: the levels of it a thread holds.
  *   sound.cpp         `g_sound` (SoundState, sound_local.h): the sounds with their voices and
  *                     streaming feeds, the load mode, under the mix lock.
  *   sound_mix.cpp     `g_sum`: the mixer's sum buffer (under the mix lock).
@@ -30,7 +30,7 @@
  *   headless/         `g_headless` (clock, date, message-box answers, last frame), `g_hl_input`
  *                     (scripted keys, pads, mouse), `g_headless_out` (audio output).
  *
- * Lock state cannot join one record, the font and the
+ * Thread-local and lock state cannot join one record, the font and the
  * sounds carry locks of their own, and each backend's state is its own.
  */
 #pragma once

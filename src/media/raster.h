@@ -76,8 +76,14 @@ MediaImage* LookupImage(int handle);
 /// Releases every image (EndMediaLayer).
 void ReleaseAllImages();
 
+/// Memory for count pixels, released with std::free; large blocks are
+/// aligned for the processor's large pages and asked to be backed by them,
+/// so that drawing from a sheet or into a screen walks few page-table
+/// entries. nullptr when there is no memory.
+uint32_t* AllocPixels(size_t count);
+
 /// Decodes PNG, JPEG or BMP bytes into 0xAARRGGBB pixels made with
-/// malloc; pixels equal to key (0xRRGGBB, or -1) get alpha 0. 0 or -1.
+/// AllocPixels; pixels equal to key (0xRRGGBB, or -1) get alpha 0. 0 or -1.
 int DecodeImageBytes(const uint8_t* data, size_t size, int32_t key, uint32_t** pixels, int* width,
                      int* height);
 
@@ -104,6 +110,18 @@ void SpanScalar(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
 void SpanSse2(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
 void SpanAvx2(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
 void SpanAvx512(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
+/// Draws rows of n pixels; dst and src advance by their pitches (in
+/// pixels; 0 repeats a source row) from row to row.
+using SpanRowsFunction = void (*)(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
+                                  const SpanParams& p);
+void SpanScalarRows(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
+                    const SpanParams& p);
+void SpanSse2Rows(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
+                  const SpanParams& p);
+void SpanAvx2Rows(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
+                  const SpanParams& p);
+void SpanAvx512Rows(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
+                    const SpanParams& p);
 /// The fastest loop this processor runs.
 SpanFunction BestSpanFunction();
 /// Loop levels: 0 scalar, 1 SSE2, 2 AVX2, 3 AVX-512. Tests and benchmarks
@@ -112,6 +130,7 @@ int BestSpanLevel();
 void SetSpanLevel(int level);
 int SpanLevel();
 extern SpanFunction g_span;
+extern SpanRowsFunction g_span_rows;
 
 /// x / 255 truncated, for x in 0..65535.
 inline uint32_t Div255(uint32_t x) { return (x * 0x8081u) >> 23; }

@@ -34,6 +34,11 @@ void SpanScalar(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) 
     }
 }
 
+void SpanScalarRows(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
+                    const SpanParams& p) {
+    for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) SpanScalar(dst, src, n, p);
+}
+
 namespace {
 
 // SSE2 is part of every x86-64 processor; AVX2 and AVX-512 are asked for
@@ -45,6 +50,7 @@ int best_level() {
 }
 
 constexpr SpanFunction kLevels[] = {SpanScalar, SpanSse2, SpanAvx2, SpanAvx512};
+constexpr SpanRowsFunction kRowLevels[] = {SpanScalarRows, SpanSse2Rows, SpanAvx2Rows, SpanAvx512Rows};
 
 }  // namespace
 
@@ -56,8 +62,13 @@ int BestSpanLevel() {
 SpanFunction BestSpanFunction() { return kLevels[BestSpanLevel()]; }
 
 SpanFunction g_span = BestSpanFunction();
+SpanRowsFunction g_span_rows = kRowLevels[BestSpanLevel()];
 
-void SetSpanLevel(int level) { g_span = kLevels[level < 0 ? 0 : level > BestSpanLevel() ? BestSpanLevel() : level]; }
+void SetSpanLevel(int level) {
+    level = level < 0 ? 0 : level > BestSpanLevel() ? BestSpanLevel() : level;
+    g_span = kLevels[level];
+    g_span_rows = kRowLevels[level];
+}
 
 int SpanLevel() {
     for (int level = 0; level < 4; ++level)

@@ -24,9 +24,13 @@ struct Avx512 {
     /// Row ends shorter than a group are drawn with masked loads and stores.
     static constexpr bool kMaskedTail = true;
     static V load(const uint32_t* p) { return _mm512_loadu_si512(p); }
-    static V load_part(const uint32_t* p, uint32_t lanes) { return _mm512_maskz_loadu_epi32(__mmask16(lanes), p); }
+    static V load_part(const uint32_t* p, uint32_t lanes) {
+        return _mm512_maskz_loadu_epi32(__mmask16(lanes), p);
+    }
     static void store(uint32_t* p, V v) { _mm512_storeu_si512(p, v); }
-    static void store_part(uint32_t* p, V v, uint32_t lanes) { _mm512_mask_storeu_epi32(p, __mmask16(lanes), v); }
+    static void store_part(uint32_t* p, V v, uint32_t lanes) {
+        _mm512_mask_storeu_epi32(p, __mmask16(lanes), v);
+    }
     static V set1_32(uint32_t x) { return _mm512_set1_epi32(int(x)); }
     static V set1_16(uint32_t x) { return _mm512_set1_epi16(short(x)); }
     static V set4_16(uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
@@ -50,7 +54,8 @@ struct Avx512 {
     static V sub16(V a, V b) { return _mm512_sub_epi16(a, b); }
     static V div255(V x) { return _mm512_srli_epi16(_mm512_mulhi_epu16(x, set1_16(0x8081)), 7); }
     static V alpha16(V x) {
-        return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)),
+                                      _MM_SHUFFLE(3, 3, 3, 3));
     }
 };
 
@@ -90,7 +95,8 @@ struct Avx2 {
     static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
     static V div255(V x) { return _mm256_srli_epi16(_mm256_mulhi_epu16(x, set1_16(0x8081)), 7); }
     static V alpha16(V x) {
-        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)),
+                                      _MM_SHUFFLE(3, 3, 3, 3));
     }
 };
 
@@ -112,7 +118,9 @@ struct Sse2 {
     static V and_(V a, V b) { return _mm_and_si128(a, b); }
     static V or_(V a, V b) { return _mm_or_si128(a, b); }
     static V srli32(V a, int n) { return _mm_srli_epi32(a, n); }
-    static uint32_t bits_eq32(V a, V b) { return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b)))); }
+    static uint32_t bits_eq32(V a, V b) {
+        return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b))));
+    }
     static uint32_t bits_zero32(V a) { return bits_eq32(a, zero()); }
     static V pick(uint32_t bits, V r, V t) {
         const V lane = _mm_setr_epi32(1, 2, 4, 8);
@@ -208,12 +216,10 @@ inline void span_group(uint32_t* dst, const uint32_t* src, uint32_t lanes, const
     else S::store_part(dst, result, drawn);
 }
 
+/// Draws one row with the constants made.
 template <typename S>
-inline void span_loop(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
-    const SpanConstants<S> k(p);
-    // Opaque pixels replace the target in modes 0 and 1 at parameter 255:
-    // a = 255 * 255 / 255 = 255 leaves source * 255 / 255, the source.
-    const bool replaces = p.mode != 2 && p.parameter == 255;
+inline void span_row(uint32_t* dst, const uint32_t* src, int n, const SpanConstants<S>& k,
+                     const SpanParams& p, bool replaces) {
     constexpr uint32_t kAll = (uint32_t(1) << S::kPixels) - 1;
     int i = 0;
     for (; i + S::kPixels <= n; i += S::kPixels) span_group<S, true>(dst + i, src + i, kAll, k, p, replaces);
@@ -223,6 +229,24 @@ inline void span_loop(uint32_t* dst, const uint32_t* src, int n, const SpanParam
     } else {
         SpanScalar(dst + i, src + i, n - i, p);
     }
+}
+
+/// Opaque pixels replace the target in modes 0 and 1 at parameter 255:
+/// a = 255 * 255 / 255 = 255 leaves source * 255 / 255, the source.
+inline bool span_replaces(const SpanParams& p) { return p.mode != 2 && p.parameter == 255; }
+
+template <typename S>
+inline void span_loop(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
+    span_row<S>(dst, src, n, SpanConstants<S>(p), p, span_replaces(p));
+}
+
+template <typename S>
+inline void span_rows_loop(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
+                           const SpanParams& p) {
+    const SpanConstants<S> k(p);
+    const bool replaces = span_replaces(p);
+    for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch)
+        span_row<S>(dst, src, n, k, p, replaces);
 }
 
 }  // namespace

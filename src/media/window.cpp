@@ -34,8 +34,9 @@ void free_surface(MediaSurface& s) {
 bool alloc_surface(MediaSurface& s, int width, int height) {
     free_surface(s);
     size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    s.pixels = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
+    s.pixels = AllocPixels(count);
     if (!s.pixels) return false;
+    std::memset(s.pixels, 0, count * sizeof(uint32_t));
     s.width = width;
     s.height = height;
     s.pitch = width;

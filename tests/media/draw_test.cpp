@@ -94,6 +94,13 @@ TEST(SpanLoops, MatchTheScalarRuleBitForBit) {
             fast(b, src, n, p);
             for (int i = 0; i < n + kPast; ++i)
                 ASSERT_EQ(a[i], b[i]) << "level " << level << " round " << round << " i " << i << " n " << n;
+            // The same pixels as rows: three rows of a third each, the
+            // source read with its pitch or one source row repeated.
+            const int w = (n + kPast) / 3, src_pitch = round % 2 ? w : 0;
+            for (int i = 0; i < n + kPast; ++i) b[i] = a[i];
+            SpanScalarRows(a, w, src, src_pitch, w - round % 5, 3, p);
+            g_span_rows(b, w, src, src_pitch, w - round % 5, 3, p);
+            for (int i = 0; i < n + kPast; ++i) ASSERT_EQ(a[i], b[i]) << "rows, level " << level << " round " << round;
         }
     }
     SetSpanLevel(BestSpanLevel());

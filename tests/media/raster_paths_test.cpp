@@ -56,7 +56,10 @@ TEST_F(RasterPaths, UprightRotatedBlitsTakeThePixelsOfTheWalk) {
     const double angles[] = {0.0, -0.0, 1e-12, 3.1415927, -2.0e-300};
     const struct {
         int mode, parameter, tint[3];
-    } states[] = {{0, 255, {255, 255, 255}}, {1, 255, {200, 100, 50}}, {1, 140, {255, 255, 255}}, {2, 255, {90, 255, 30}}};
+    } states[] = {{0, 255, {255, 255, 255}},
+                  {1, 255, {200, 100, 50}},
+                  {1, 140, {255, 255, 255}},
+                  {2, 255, {90, 255, 30}}};
     const int centres[][2] = {{32, 24}, {0, 0}, {63, 47}, {-5, 30}, {31, 9}};
     int n = 0;
     for (int image : images)
@@ -101,7 +104,8 @@ struct Frame {
 Frame random_frame(uint32_t seed, int calls, std::vector<int> kinds = {}) {
     std::mt19937 rng(seed);
     Frame f;
-    f.images = {make_mixed(9, 7), make_mixed(1, 1), make_mixed(20, 13), DrawTest::MakeImage(2, 2, {~0u, ~0u, ~0u, ~0u})};
+    f.images = {make_mixed(9, 7), make_mixed(1, 1), make_mixed(20, 13),
+                DrawTest::MakeImage(2, 2, {~0u, ~0u, ~0u, ~0u})};
     f.capture = CreateBlankImage(40, 30);
     f.images.push_back(f.capture);
     auto coord = [&](int size) { return int(rng() % uint32_t(size + 40)) - 20; };
@@ -120,21 +124,52 @@ void draw_frame(void* context) {
     for (const Call& c : f.calls) {
         const int image = f.images[size_t(c.e) % f.images.size()];
         switch (c.kind) {
-        case 0: BlitImage(c.a, c.b, image, c.e & 1); break;
-        case 1: BlitImageMirrored(c.a, c.b, image, 1); break;
-        case 2: BlitImageStretched(c.a, c.b, c.c, c.d, image, c.e % 3 != 0); break;
-        case 3: BlitImageRotated(c.a, c.b, c.scale, c.angle, image, 1, c.e & 1); break;
-        case 4: DrawRectangle(c.a, c.b, c.c, c.d, PackColor(c.a * 4, c.b * 5, 90), c.e & 1); break;
-        case 5: DrawSegment(c.a, c.b, c.c, c.d, PackColor(255, c.c * 4, 0)); break;
-        case 6: DrawTextLine(c.a, c.b, c.e & 1 ? "Tile" : "AB C", PackColor(250, 250, 200), PackColor(0, 0, 40)); break;
-        case 7: SetBlendState(c.e % 3, c.a * 4); break;
-        case 8: SetTint(c.a * 4, c.b * 5, c.c * 3); break;
-        case 9: SetClipRect(c.a, c.b, c.c, c.d); break;
-        case 10: SetClipRect(0, 0, DrawTest::kW, DrawTest::kH); break;
-        case 11: SelectDrawTarget(c.e == 0 ? -4 : -2); break;
-        case 12: CaptureTargetRegion(c.a, c.b, c.a + 40, c.b + 30, f.capture, 1); break;
-        case 13: BlitImage(c.a, c.b, image, 1); break;
-        case 14: DrawTextLine(c.a, c.b, f.long_text.c_str(), PackColor(90, 250, 90), PackColor(0, 0, 0)); break;
+            case 0:
+                BlitImage(c.a, c.b, image, c.e & 1);
+                break;
+            case 1:
+                BlitImageMirrored(c.a, c.b, image, 1);
+                break;
+            case 2:
+                BlitImageStretched(c.a, c.b, c.c, c.d, image, c.e % 3 != 0);
+                break;
+            case 3:
+                BlitImageRotated(c.a, c.b, c.scale, c.angle, image, 1, c.e & 1);
+                break;
+            case 4:
+                DrawRectangle(c.a, c.b, c.c, c.d, PackColor(c.a * 4, c.b * 5, 90), c.e & 1);
+                break;
+            case 5:
+                DrawSegment(c.a, c.b, c.c, c.d, PackColor(255, c.c * 4, 0));
+                break;
+            case 6:
+                DrawTextLine(c.a, c.b, c.e & 1 ? "Tile" : "AB C", PackColor(250, 250, 200),
+                             PackColor(0, 0, 40));
+                break;
+            case 7:
+                SetBlendState(c.e % 3, c.a * 4);
+                break;
+            case 8:
+                SetTint(c.a * 4, c.b * 5, c.c * 3);
+                break;
+            case 9:
+                SetClipRect(c.a, c.b, c.c, c.d);
+                break;
+            case 10:
+                SetClipRect(0, 0, DrawTest::kW, DrawTest::kH);
+                break;
+            case 11:
+                SelectDrawTarget(c.e == 0 ? -4 : -2);
+                break;
+            case 12:
+                CaptureTargetRegion(c.a, c.b, c.a + 40, c.b + 30, f.capture, 1);
+                break;
+            case 13:
+                BlitImage(c.a, c.b, image, 1);
+                break;
+            case 14:
+                DrawTextLine(c.a, c.b, f.long_text.c_str(), PackColor(90, 250, 90), PackColor(0, 0, 0));
+                break;
         }
     }
     SelectDrawTarget(-2);
@@ -144,7 +179,8 @@ std::vector<uint32_t> pixels_of(int handle) {
     const MediaImage* img = LookupImage(handle);
     std::vector<uint32_t> px;
     for (int y = 0; y < img->height; ++y)
-        for (int x = 0; x < img->width; ++x) px.push_back(img->store->pixels[(img->y + y) * img->store->width + img->x + x]);
+        for (int x = 0; x < img->width; ++x)
+            px.push_back(img->store->pixels[(img->y + y) * img->store->width + img->x + x]);
     return px;
 }
 
