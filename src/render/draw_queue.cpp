@@ -32,13 +32,66 @@ const bool g_queue_ready = (reset_draw_queue(), reset_clip_regions(), true);
 
 bool is_head(int e) { return g_draw_queue[e].type == DRAW_LIST_HEAD; }
 
-// Inserts entry e after entry p.
-void link_after(int p, int e) {
+// Each list holds, in drawing order, first the entries kept at or below
+// the unsorted key (unsorted ones newest first, then any sorted below it)
+// and then the sorted entries above it in key order, later ones first
+// among equal keys. The sorted ones above are also threaded through a skip
+// list, so that a screen full of depth-sorted sprites finds its places
+// without walking the list from its head each time.
+constexpr int kSkipLevels = 8;  // a quarter of the entries on each level up: enough for the whole queue
+int g_skip_next[kDrawQueueSize][kSkipLevels];
+int g_skip_head[kListHeadCount][kSkipLevels];
+int g_list_last[kListHeadCount];  // last entry of each list, the head when empty
+
+// Inserts entry e after entry p of the list.
+void link_after(int list, int p, int e) {
     int n = g_draw_queue[p].next;
     g_draw_queue[e].prev = p;
     g_draw_queue[e].next = n;
     g_draw_queue[p].next = e;
     g_draw_queue[n].prev = e;
+    if (g_list_last[list] == p) g_list_last[list] = e;
+}
+
+// Levels entry e takes part in: 1 + the number of trailing zero bit pairs
+// of a mix of its index, so a quarter of the entries reach each next level.
+int skip_levels(int e) {
+    uint32_t h = static_cast<uint32_t>(e) * 0x9E3779B1u;
+    h ^= h >> 15;
+    h *= 0x85EBCA77u;
+    h ^= h >> 13;
+    int levels = 1;
+    while (levels < kSkipLevels && (h & 3u) == 0) {
+        ++levels;
+        h >>= 2;
+    }
+    return levels;
+}
+
+// Puts sorted entry e (key above the unsorted key) after the last sorted
+// entry of a lower key: where a walk from the head would stop.
+void insert_sorted_above(int list, int e, int key) {
+    int before[kSkipLevels];  // the last entry of a lower key on each level, -1 for the list's start
+    int at = -1;
+    for (int level = kSkipLevels - 1; level >= 0; --level) {
+        for (;;) {
+            int n = at < 0 ? g_skip_head[list][level] : g_skip_next[at][level];
+            if (n < 0 || g_draw_queue[n].key >= key) break;
+            at = n;
+        }
+        before[level] = at;
+    }
+    if (at >= 0) {
+        link_after(list, at, e);
+    } else {
+        int first = g_skip_head[list][0];
+        link_after(list, first >= 0 ? g_draw_queue[first].prev : g_list_last[list], e);
+    }
+    for (int level = 0, top = skip_levels(e); level < top; ++level) {
+        int* slot = before[level] < 0 ? &g_skip_head[list][level] : &g_skip_next[before[level]][level];
+        g_skip_next[e][level] = *slot;
+        *slot = e;
+    }
 }
 
 // Takes the next free entry, fills the fields that decide its list and puts
@@ -55,15 +108,21 @@ int new_entry(int layer, int type, int sprite, int key, int x, int y) {
     d.x = x;
     d.y = y;
     int clamped = std::clamp(layer, 0, kLayerCount);
-    int list = std::min(2 * clamped + ((static_cast<uint32_t>(sprite) & kSpriteAdditive) ? 1 : 0),
-                        kNeverDrawnList);
+    int list =
+        std::min(2 * clamped + ((static_cast<uint32_t>(sprite) & kSpriteAdditive) ? 1 : 0), kNeverDrawnList);
+    if (key > kUnsortedKey) {
+        insert_sorted_above(list, e, key);
+        return e;
+    }
     int after = list;
     if (key != kUnsortedKey) {
+        // Below the unsorted key: the walk stops at the first unsorted entry
+        // at the latest, before every sorted entry above it.
         for (int q = g_draw_queue[list].next; !is_head(q) && g_draw_queue[q].key < key;
              q = g_draw_queue[q].next)
             after = q;
     }
-    link_after(after, e);
+    link_after(list, after, e);
     return e;
 }
 
@@ -273,6 +332,8 @@ void reset_draw_queue() {
         h.type = DRAW_LIST_HEAD;
         h.prev = i > 0 ? i - 1 : 0;
         h.next = i < kListHeadCount - 1 ? i + 1 : i;
+        g_list_last[i] = i;
+        for (int& n : g_skip_head[i]) n = -1;
     }
     g_free_entry = kListHeadCount;
 }

@@ -2,6 +2,7 @@
 // clip regions, and what execution puts on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "render/draw_queue.h"
@@ -14,8 +15,7 @@ namespace {
 // Entries of list `list` in drawing order.
 std::vector<int> list_order(int list) {
     std::vector<int> out;
-    for (int e = g_draw_queue[list].next; g_draw_queue[e].type != DRAW_LIST_HEAD;
-         e = g_draw_queue[e].next)
+    for (int e = g_draw_queue[list].next; g_draw_queue[e].type != DRAW_LIST_HEAD; e = g_draw_queue[e].next)
         out.push_back(e);
     return out;
 }
@@ -39,20 +39,47 @@ TEST(DrawQueueOrder, UnsortedNewestFirstSortedByKeyLaterEqualKeysFirst) {
     EXPECT_EQ(g_draw_queue[k5].scale, 1000);
 }
 
+TEST(DrawQueueOrder, ManyEntriesTakeThePlacesOfAWalkFromTheHead) {
+    // Thousands of entries over a few lists with keys of narrow and wide
+    // spread, equal keys, keys about the unsorted key and unsorted entries,
+    // against the rule played on plain vectors: each entry goes before the
+    // first entry of its list whose key is higher or equal, unsorted ones
+    // to the front.
+    const int keys_near[] = {kUnsortedKey - 1, kUnsortedKey, kUnsortedKey + 1, INT32_MIN, INT32_MAX};
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        reset_draw_queue();
+        std::vector<std::vector<int>> model(kListHeadCount);
+        uint32_t r = seed;
+        auto next = [&] { return r = r * 1664525u + 1013904223u, r >> 8; };
+        for (int i = 0; i < kDrawQueueSize - kListHeadCount; ++i) {
+            const int layer = int(next() % 3) * 16, additive = next() % 5 == 0 ? 0x2000000 : 0;
+            const int pick = int(next() % 20);
+            const int key = pick == 0   ? keys_near[next() % 5]
+                            : pick < 4  ? kUnsortedKey
+                            : pick < 12 ? int(next() % 64)
+                                        : int(next()) - (1 << 23);
+            const int e = key == kUnsortedKey ? queue_sprite(0, 0, layer, 5 | additive)
+                                              : queue_sprite_sorted(0, 0, layer, 5 | additive, key);
+            ASSERT_GE(e, kListHeadCount);
+            std::vector<int>& m = model[size_t(std::min(2 * layer + (additive ? 1 : 0), kListHeadCount - 1))];
+            size_t at = 0;
+            if (key != kUnsortedKey)
+                while (at < m.size() && g_draw_queue[m[at]].key < key) ++at;
+            m.insert(m.begin() + long(at), e);
+        }
+        for (int list = 0; list < kListHeadCount; ++list)
+            ASSERT_EQ(list_order(list), model[size_t(list)]) << "seed " << seed << " list " << list;
+    }
+}
+
 TEST(DrawQueueOrder, LayersPickTheirListAdditiveSpritesTheOddOne) {
     struct Case {
         int layer;
         int sprite;
         int list;
     } cases[] = {
-        {0, 5, 0},
-        {3, 5 | 0x2000000, 7},
-        {3, 5 | 0x1000000, 6},
-        {-9, 5, 0},
-        {31, 5 | 0x2000000, 63},
-        {32, 5, 64},
-        {40, 5 | 0x2000000, 64},
-        {0x7fffffff, 5, 64},
+        {0, 5, 0},   {3, 5 | 0x2000000, 7},   {3, 5 | 0x1000000, 6}, {-9, 5, 0}, {31, 5 | 0x2000000, 63},
+        {32, 5, 64}, {40, 5 | 0x2000000, 64}, {0x7fffffff, 5, 64},
     };
     for (const Case& c : cases) {
         reset_draw_queue();
@@ -137,16 +164,13 @@ TEST(DrawQueueEntries, AddersCheckRangesAndFillTheirFields) {
 TEST(ClipRegions, ClampOrderAndIndexRules) {
     struct Case {
         int index, x1, y1, x2, y2;
-        int region;          // region inspected
+        int region;  // region inspected
         int expect[4];
-        int other_region;    // a region that must keep its full screen (-1: none)
+        int other_region;  // a region that must keep its full screen (-1: none)
     } cases[] = {
-        {5, 700, 0, 600, 480, 5, {600, 0, 600, 480}, 4},
-        {5, -10, -20, 900, 900, 5, {0, 0, 640, 480}, -1},
-        {31, 10, 20, 30, 40, 31, {10, 20, 30, 40}, 30},
-        {0, 10, 20, 30, 40, 17, {10, 20, 30, 40}, -1},
-        {32, 1, 2, 3, 4, 0, {1, 2, 3, 4}, -1},
-        {-3, 50, 60, 40, 30, 9, {40, 30, 40, 30}, -1},
+        {5, 700, 0, 600, 480, 5, {600, 0, 600, 480}, 4}, {5, -10, -20, 900, 900, 5, {0, 0, 640, 480}, -1},
+        {31, 10, 20, 30, 40, 31, {10, 20, 30, 40}, 30},  {0, 10, 20, 30, 40, 17, {10, 20, 30, 40}, -1},
+        {32, 1, 2, 3, 4, 0, {1, 2, 3, 4}, -1},           {-3, 50, 60, 40, 30, 9, {40, 30, 40, 30}, -1},
     };
     for (const Case& c : cases) {
         reset_clip_regions();
@@ -174,8 +198,7 @@ TEST(ColourAdd, ClampsEachChannelAndKeepsAlpha) {
         {0x12345600, INT32_MIN, INT32_MAX, 0, 0x00ff5600},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(static_cast<uint32_t>(colour_add(static_cast<int>(c.colour), c.dr, c.dg, c.db)),
-                  c.expect);
+        EXPECT_EQ(static_cast<uint32_t>(colour_add(static_cast<int>(c.colour), c.dr, c.dg, c.db)), c.expect);
 }
 
 TEST(Labels, HoldTheMenuWordsAndEmptyElsewhere) {
@@ -219,10 +242,10 @@ protected:
 };
 
 TEST_F(DrawQueueExecution, LaterListsAndEarlierEntriesEndOnTop) {
-    add(10, 10, 2, 0xff0000ff);   // A: unsorted, added first, drawn last
-    add(12, 10, 2, 0x0000ffff);   // B
-    add(40, 10, 3, 0x00ff00ff);   // C: a later layer ...
-    add(42, 10, 1, 0xff0000ff);   // ... wins over an earlier one
+    add(10, 10, 2, 0xff0000ff);  // A: unsorted, added first, drawn last
+    add(12, 10, 2, 0x0000ffff);  // B
+    add(40, 10, 3, 0x00ff00ff);  // C: a later layer ...
+    add(42, 10, 1, 0xff0000ff);  // ... wins over an earlier one
     run();
     EXPECT_EQ(pixel(13, 12), 0xff0000u);  // A over B
     EXPECT_EQ(pixel(19, 12), 0x0000ffu);  // B alone
@@ -231,11 +254,11 @@ TEST_F(DrawQueueExecution, LaterListsAndEarlierEntriesEndOnTop) {
 
 TEST_F(DrawQueueExecution, AlphaBlendsOnEvenListsAndOddListsAdd) {
     clear(100, 100, 100);
-    add(10, 10, 4, 0xff000080);                 // alpha 128 over grey
-    add(30, 10, 4, 0x404040ff, 0x2000000);      // additive at full alpha
-    add(50, 10, 4, 0xffffffff);                 // opaque white after blending: back to mode 0
-    add(70, 10, 40, 0xffffffff);                // layer 40: accepted, never drawn
-    int none = queue_sprite(90, 10, 4, 0);      // sprite 0 draws nothing
+    add(10, 10, 4, 0xff000080);  // alpha 128 over grey
+    add(30, 10, 4, 0x404040ff, 0x2000000);  // additive at full alpha
+    add(50, 10, 4, 0xffffffff);  // opaque white after blending: back to mode 0
+    add(70, 10, 40, 0xffffffff);  // layer 40: accepted, never drawn
+    int none = queue_sprite(90, 10, 4, 0);  // sprite 0 draws nothing
     ASSERT_GE(none, 0);
     run();
     uint32_t blended = pixel(12, 12);
@@ -249,7 +272,7 @@ TEST_F(DrawQueueExecution, AlphaBlendsOnEvenListsAndOddListsAdd) {
 
 TEST_F(DrawQueueExecution, ClipRegionsFollowTheirLayers) {
     set_clip_region(5, 700, 0, 600, 480);  // empty: layer 5 draws nothing
-    set_clip_region(6, 0, 0, 14, 480);     // layer 6 cut at x 14
+    set_clip_region(6, 0, 0, 14, 480);  // layer 6 cut at x 14
     add(10, 10, 5, 0xffffffff);
     add(10, 30, 6, 0xffffffff);
     add(10, 50, 6, 0xffffffff, 0x2000000);  // the additive list keeps its layer's clip
