@@ -200,6 +200,10 @@ void actor_remove(int slot) {
     int x, y;
     get_xy(slot, &x, &y);
     map_unmark_at(x, y, static_cast<int>(kCellOccupied));
+    // An actor that removed itself (exploded, burst, buried) and was killed
+    // by a blast in the same frame is removed twice: its generator counts
+    // the child gone once, so it never breeds past its budget.
+    if (prop_get(P_FLAGS, slot) & kFlagRemove) return;
     prop_set_bits(P_FLAGS, slot, static_cast<int>(kFlagRemove));
     const int parent = parent_of(slot);
     if (parent > 0 && prop_get(AP_CHILDREN, parent) > 0) prop_add(AP_CHILDREN, parent, -1);

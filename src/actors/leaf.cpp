@@ -225,9 +225,11 @@ bool leaf_decide_attack(int slot) {
             blocked = map_cell_toward(x, y, direction, k) & static_cast<int>(kCellAirBlock);
         if (!blocked) seen = true;
     }
-    prop_set(LP_TARGET, slot, target);
     if (leaf_is_diver(leaf_subtype(prop_get(AP_PARAM, slot)))) seen = true;
     if (!seen) return false;
+    // The target is also the last attacker: it is written only when an
+    // attack starts, so a leaf killed by someone else keeps its killer.
+    prop_set(LP_TARGET, slot, target);
     prop_inc(LP_ATTACK, slot);
     if (prop_get(LP_WINDUP, slot) > 0) {
         spawn_pop(x, y - kWarningRise, kWarningLayer, kWarningSprite);

@@ -84,9 +84,6 @@ constexpr int kCollapseRings = 32;
 constexpr int kDoorKey = 40;
 constexpr int kOpenDoorKey = 48;
 
-// An angle that may have grown through many turns, brought back to one.
-int one_turn(int64_t a) { return static_cast<int>(((a % kFullTurn) + kFullTurn) % kFullTurn); }
-
 void draw_core(int x, int y) {
     const int age = cur_get(P_AGE);
     if (cur_get(P_FLAGS) & kDeviceOpen) {
@@ -141,7 +138,7 @@ void draw_vortex(int x, int y) {
         return;
     }
     const int age = cur_get(P_AGE), layer = cur_get(P_LAYER);
-    queue_sprite(x, y, kFlatLayer, kOpenHole);
+    queue_sprite_scaled(x, y, kFlatLayer, kOpenHole, 1000, 0);
     for (int i = 0; i < 16; ++i) {
         const int sprite = kSwirlFirst + static_cast<int>((5 * static_cast<int64_t>(age) + i) % 3);
         const int angle = one_turn(int64_t{36000} * i + int64_t{83400} * age);

@@ -14,6 +14,7 @@
 #include "render/actor_draw.h"
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
+#include "world/game_math.h"
 #include "world/object_table.h"
 #include "world/system_object.h"
 
@@ -188,7 +189,7 @@ void draw_leaf_person(int) {
             actor_part(x, y + 2 * ((age / 4) & 1), 8, kBuriedFace + (sub & 0x70), y + 32, kBuriedColour);
         make_entry_scaled(e, 500, 0);
         const int escape = cur_get(LP_WALK);
-        if (escape < 60 && escape % 8 < 4) queue_sprite(x, y - 20, 22, kAimMark);
+        if (escape < 60 && escape % 8 < 4) queue_sprite_scaled(x, y - 20, 22, kAimMark, 1000, 0);
         return;
     }
     const int c = lit_colour(&x);
@@ -226,7 +227,7 @@ void draw_spaceship(int) {
         if (!trap && beam <= 0)
             for (int i = 0; i < 16; ++i)
                 queue_sprite_scaled(x, y + 4 * i - z + 48, 9, (kBeamSpark + i / 2) | kAdditive, 1000,
-                                    36000 * age + 9000 * i);
+                                    one_turn(int64_t{36000} * age + int64_t{9000} * i));
     } else {
         actor_part(x, y - z, parts, kHull, key, c);
     }

@@ -8,6 +8,10 @@ constexpr int kFullTurn = 216000;
 constexpr int kHalfTurn = 108000;
 constexpr int kQuarterTurn = 54000;
 
+/// An angle that may have grown through many turns (an age times a speed),
+/// brought back to 0..215999.
+constexpr int one_turn(long long a) { return static_cast<int>(((a % kFullTurn) + kFullTurn) % kFullTurn); }
+
 /// (a + 216000) remainder 216000, the remainder taking the dividend's sign:
 /// 0..215999 for every a of -216000 or more.
 int normalize_angle(int a);

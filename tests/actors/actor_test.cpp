@@ -179,13 +179,19 @@ TEST_F(ActorTest, RemovalReleasesTheCellAndTheGeneratorsChild) {
     const int generator = spawn_actor(64, 64, 9, ACTOR_GENERATOR);
     const int child = spawn_actor(96, 64, 9, ACTOR_LEAF);
     link_child(child, generator, 0);
-    prop_set(AP_CHILDREN, generator, 1);
+    prop_set(AP_CHILDREN, generator, 2);
     map_mark_at(96, 64, static_cast<int>(kCellOccupied | kCellHole));
     actor_remove(child);
-    EXPECT_EQ(prop_get(AP_CHILDREN, generator), 0);
+    EXPECT_EQ(prop_get(AP_CHILDREN, generator), 1);
     EXPECT_EQ(map_cell_at(96, 64), static_cast<int>(kCellHole));
     EXPECT_TRUE(prop_get(P_FLAGS, child) & static_cast<int>(kFlagRemove));
-    actor_remove(child);  // never below 0
+    // Exploded and killed by a blast in one frame: the child is gone once.
+    actor_remove(child);
+    EXPECT_EQ(prop_get(AP_CHILDREN, generator), 1);
+    const int other = spawn_actor(128, 64, 9, ACTOR_LEAF);
+    link_child(other, generator, 0);
+    actor_remove(other);
+    actor_remove(other);
     EXPECT_EQ(prop_get(AP_CHILDREN, generator), 0);
 }
 

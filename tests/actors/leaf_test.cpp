@@ -142,8 +142,11 @@ TEST_F(LeafTest, ASubtypeFourSeesOnlyAlongItsWayAndNotThroughAirBlocks) {
         play_at(c.px, c.py);
         if (c.block) map_set_cell(12, 10, static_cast<int>(kCellAirBlock));
         const int a = still_leaf_at(320, 320, 4, 1);  // walking right
+        prop_set(AP_ATTACKER, a, kNoAttacker);
         frame();
         EXPECT_EQ(prop_get(LP_ATTACK, a) > 0, c.attacks) << c.px << "," << c.py;
+        // Only an attack takes the player as its target (and last attacker).
+        EXPECT_EQ(prop_get(LP_TARGET, a), c.attacks ? 0 : kNoAttacker) << c.px << "," << c.py;
         if (c.attacks) {
             EXPECT_EQ(objects_with_sprite(197).size(), 1u);  // the warning
             EXPECT_FALSE(prop_get(P_FLAGS, a) & static_cast<int>(kActorCanBeHit));
