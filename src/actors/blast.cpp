@@ -78,11 +78,17 @@ void blast_update(int slot) {
     const int level = prop_get(B_LEVEL, slot), damage = prop_get(B_DAMAGE, slot);
     if (level > 0) {
         // Each search hits one actor: the hittable ones, then those only
-        // player blasts reach (items).
-        for (int mask : {kActorCanBeHit, kActorBlastReach}) {
-            const int actor = find_touching(x, y, kBlastRadius, mask, kActorClass);
-            if (actor > 0) actor_damage(actor, prop_get(B_ATTACKER, slot), damage, level);
+        // player blasts reach (items). Both are found in one walk; the
+        // second is looked for again only when the first hit changed the
+        // actors.
+        const int masks[2] = {static_cast<int>(kActorCanBeHit), static_cast<int>(kActorBlastReach)};
+        int found[2];
+        find_touching_two(x, y, kBlastRadius, masks, kActorClass, found);
+        if (found[0] > 0) {
+            actor_damage(found[0], prop_get(B_ATTACKER, slot), damage, level);
+            found[1] = find_touching(x, y, kBlastRadius, masks[1], kActorClass);
         }
+        if (found[1] > 0) actor_damage(found[1], prop_get(B_ATTACKER, slot), damage, level);
     } else if (damage > 0) {
         prop_inc(B_ACTIVE_FRAMES, slot);
         for (int p = 0; p < kPlayerCount; ++p) {

@@ -65,12 +65,6 @@ int turn_toward(int a, int target, int n) {
     return c;
 }
 
-int distance2(int x1, int y1, int x2, int y2) {
-    uint32_t dx = static_cast<uint32_t>(x1) - static_cast<uint32_t>(x2);
-    uint32_t dy = static_cast<uint32_t>(y1) - static_cast<uint32_t>(y2);
-    return static_cast<int>(dx * dx + dy * dy);
-}
-
 int exact_log2(int n) {
     if (n <= 0 || (n & (n - 1)) != 0) return -1;
     int k = 0;

@@ -4,6 +4,8 @@
  */
 #pragma once
 
+#include <cstdint>
+
 constexpr int kFullTurn = 216000;
 constexpr int kHalfTurn = 108000;
 constexpr int kQuarterTurn = 54000;
@@ -24,7 +26,11 @@ int angle_of_vector(int x1, int y1, int x2, int y2);
 /// shorter way round; a target half a turn away is approached downward.
 int turn_toward(int a, int target, int n);
 /// Squared distance in wrapping 32-bit arithmetic.
-int distance2(int x1, int y1, int x2, int y2);
+inline int distance2(int x1, int y1, int x2, int y2) {
+    uint32_t dx = static_cast<uint32_t>(x1) - static_cast<uint32_t>(x2);
+    uint32_t dy = static_cast<uint32_t>(y1) - static_cast<uint32_t>(y2);
+    return static_cast<int>(dx * dx + dy * dy);
+}
 /// k when n is 2 to the k, else -1.
 int exact_log2(int n);
 /// The next number of the game's xorshift128 generator, modulo n + 1 (both

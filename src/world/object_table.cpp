@@ -155,21 +155,42 @@ int distance2_between(int a, int b) {
     return distance2(prop_get(P_X, a), prop_get(P_Y, a), prop_get(P_X, b), prop_get(P_Y, b));
 }
 
-int find_touching(int x, int y, int r, int mask, int k) {
-    if (k < 0 || k >= kClassCount) return -1;
-    int found = -1;
+namespace {
+
+/// One walk of class k for n searches at once: found[i] is the last object
+/// whose flag word shares a bit with masks[i] and whose hit circle, grown
+/// by r, holds (x, y); -1 when none.
+void touching_walk(int x, int y, int r, const int* masks, int n, int k, int* found) {
+    for (int i = 0; i < n; ++i) found[i] = -1;
+    if (k < 0 || k >= kClassCount) return;
+    int any_mask = 0;
+    for (int i = 0; i < n; ++i) any_mask |= masks[i];
     int end = kFirstMarker + k;
     int slot = class_start(k);
     for (int steps = 0; slot != end && steps < kListWalkLimit; ++steps) {
-        if (prop_get(P_FLAGS, slot) & mask) {
+        const int flags = prop_get(P_FLAGS, slot);
+        if (flags & any_mask) {
             int top = static_cast<int>(static_cast<uint32_t>(prop_get(P_Y, slot)) -
                                        static_cast<uint32_t>(prop_get(P_Z, slot)));
             uint32_t reach = static_cast<uint32_t>(prop_get(P_HIT_RADIUS, slot)) + static_cast<uint32_t>(r);
-            if (distance2(x, y, prop_get(P_X, slot), top) < static_cast<int>(reach * reach)) found = slot;
+            if (distance2(x, y, prop_get(P_X, slot), top) < static_cast<int>(reach * reach))
+                for (int i = 0; i < n; ++i)
+                    if (flags & masks[i]) found[i] = slot;
         }
         slot = prop_get(P_NEXT, slot);
     }
+}
+
+}  // namespace
+
+int find_touching(int x, int y, int r, int mask, int k) {
+    int found;
+    touching_walk(x, y, r, &mask, 1, k, &found);
     return found;
+}
+
+void find_touching_two(int x, int y, int r, const int masks[2], int k, int found[2]) {
+    touching_walk(x, y, r, masks, 2, k, found);
 }
 
 int link_child(int child, int parent, int i) {

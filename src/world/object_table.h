@@ -171,6 +171,8 @@ int distance2_between(int a, int b);
 /// The most recently created object of class k whose flag word shares a bit
 /// with mask and whose hit circle, grown by r, holds (x, y); -1 when none.
 int find_touching(int x, int y, int r, int mask, int k);
+/// find_touching for two masks in one walk: found[i] for masks[i].
+void find_touching_two(int x, int y, int r, const int masks[2], int k, int found[2]);
 
 int link_child(int child, int parent, int i);
 int child_of(int parent, int i);
