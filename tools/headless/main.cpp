@@ -20,6 +20,21 @@
  *                        the game's state tables
  *   --checksum LIST      at each pass listed, prints "frame-checksum N" and a
  *                        digest of the frame presented at pass N
+ *   --trace N            every N passes, prints a "trace" line: the phase,
+ *                        the map, player 0's position, life and lives, the
+ *                        time left, the danger level, the score, the score
+ *                        items picked up, whether the game is paused (a hint
+ *                        window or the menu) and the nearest actors that can
+ *                        be hit, as type@x,y ("no game" outside a game)
+ *   --branch N           at pass N, reads lines of further options (--input,
+ *                        --frames, --png, --trace, --sys, --hash, ...) from
+ *                        standard input; each line plays on from pass N in a
+ *                        copy of the run (a child process) with those options
+ *                        added, and "branch done" follows its output. A line
+ *                        may give --branch again: that copy then reads the
+ *                        lines that follow, until a line "up". The runner
+ *                        ends at the end of the input. Writing a long route,
+ *                        the passes before N are played only once.
  *
  * When the game asks to restart itself (after the options changed a window
  * setting) the runner starts nothing: it prints "restart requested" and
@@ -27,16 +42,26 @@
  * (the title's EXIT, the quit dialog, a restart) makes the runner print
  * "ended at pass N" with the last pass run.
  */
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/frame_loop.h"
+#include "actors/actor.h"
+#include "actors/player_slots.h"
 #include "app/state_digest.h"
 #include "common/png_write.h"
 #include "headless/script.h"
 #include "media/headless.h"
+#include "media/image.h"
 #include "media/window.h"
+#include "stage/map.h"
 #include "world/config.h"
 #include "world/screen.h"
 
@@ -54,6 +79,79 @@ void apply_input(int pass) {
         for (int key : h.keys) HeadlessSetKey(key, true);
         for (int button : h.buttons) HeadlessSetButton(0, button, true);
     }
+}
+
+// One line of where the play stands, for writing and checking routes: the
+// phase, the map, player 0, the score items picked up and, nearest first,
+// up to four actors that can be hit (actor type @ position, h when the
+// actor's state bit is set: a leaf in a hole, an open device).
+void print_trace(int pass) {
+    if (!game_object_present() || player_slot(0) <= 0) {
+        std::printf("trace %d no game\n", pass);
+        return;
+    }
+    const int px = player_get(0, P_X), py = player_get(0, P_Y);
+    std::printf("trace %d phase=%d map=%d x=%d y=%d life=%d lives=%d time=%d danger=%d score=%d items=%d%s", pass,
+                sys_get(SYS_PHASE), map_current(), px, py, player_get(0, PL_LIFE), sys_get(SYS_LIVES_FIRST),
+                sys_get(SYS_TIME_LEFT), sys_get(SYS_DANGER), sys_get(SYS_SCORE_FIRST), sys_get(SYS_SCORE_ITEMS),
+                (config_get(CFG_MODE_BITS) & kModePlayRuns) ? "" : " paused");
+    constexpr int kNear = 4;
+    int near[kNear], dist[kNear], count = 0;
+    for (int s = prop_get(P_NEXT, kListHead), visits = 0; s != kListTail && visits < kListWalkLimit;
+         s = prop_get(P_NEXT, s), ++visits) {
+        if (type_class(prop_get(P_TYPE, s)) != type_class(kActorTypeBase) || !(prop_get(P_FLAGS, s) & kActorCanBeHit)) continue;
+        const int dx = prop_get(P_X, s) - px, dy = prop_get(P_Y, s) - py;
+        const int d = dx * dx + dy * dy;
+        int at = count < kNear ? count++ : kNear;
+        while (at > 0 && dist[at - 1] > d) {
+            if (at < kNear) near[at] = near[at - 1], dist[at] = dist[at - 1];
+            --at;
+        }
+        if (at < kNear) near[at] = s, dist[at] = d;
+    }
+    for (int i = 0; i < count; ++i)
+        std::printf(" %d@%d,%d%s", prop_get(P_TYPE, near[i]) & 0xffff, prop_get(P_X, near[i]), prop_get(P_Y, near[i]),
+                    (prop_get(P_FLAGS, near[i]) & 0x800) ? "h" : "");
+    std::printf("\n");
+}
+
+bool g_branch_parent = false;
+
+// Plays continuations of the run from this pass, one a line of standard
+// input, each in a child process that takes the line's options on top of
+// the run's own and goes on from here. True in a child, which plays on;
+// false in the runner itself once the input ends.
+bool serve_branches() {
+    std::string line;
+    while (std::getline(std::cin, line) && line != "up") {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child < 0) {
+            std::perror("tolvarn_headless: fork");
+            break;
+        }
+        if (child == 0) {
+            std::vector<std::string> words{"branch"};
+            std::istringstream in(line);
+            for (std::string w; in >> w;) words.push_back(w);
+            std::vector<char*> argv;
+            for (std::string& w : words) argv.push_back(w.data());
+            std::string error;
+            g_script.branch = 0;
+            if (!parse_arguments(static_cast<int>(argv.size()), argv.data(), g_script, error)) {
+                std::fprintf(stderr, "tolvarn_headless: %s\n", error.c_str());
+                std::fflush(stderr);
+                _exit(2);
+            }
+            return true;
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::printf("branch done\n");
+        std::fflush(stdout);
+    }
+    g_branch_parent = true;
+    return false;
 }
 
 void report_restart() { std::printf("restart requested\n"); }
@@ -84,6 +182,8 @@ bool after_pass(int pass) {
         std::printf("frame-checksum %d %016llx\n", pass,
                     static_cast<unsigned long long>(frame_digest(pixels, w, h, pitch)));
     }
+    if (g_script.trace > 0 && pass % g_script.trace == 0) print_trace(pass);
+    if (g_script.branch > 0 && pass == g_script.branch && !serve_branches()) return false;
     if (pass >= g_script.frames) return false;
     apply_input(pass + 1);
     return true;
@@ -99,6 +199,8 @@ int main(int argc, char** argv) {
     }
     UseHeadlessBackend();
     HeadlessSetClock(0);
+    // A forked copy has only the thread that forked: draw on that one.
+    if (g_script.branch > 0) SetDrawBands(1);
     for (int answer : g_script.answers) HeadlessQueueAnswer(answer);
     if (g_script.uses_pad) HeadlessSetControllerCount(1);
     apply_input(1);
@@ -106,6 +208,7 @@ int main(int argc, char** argv) {
     set_restart_handler(report_restart);
 
     int result = game_main();
+    if (g_branch_parent) return result == 0 ? 0 : 1;
 
     // The game left on its own (the title's EXIT, the quit dialog) before
     // the passes asked for: say when, since later --png frames never came.

@@ -168,6 +168,16 @@ bool parse_arguments(int argc, char** argv, RunScript& script, std::string& erro
                     return false;
                 }
             }
+        } else if (opt == "--branch") {
+            if (!value(v) || !parse_int(v, script.branch) || script.branch < 1) {
+                error = "--branch takes a pass number of at least 1";
+                return false;
+            }
+        } else if (opt == "--trace") {
+            if (!value(v) || !parse_int(v, script.trace) || script.trace < 1) {
+                error = "--trace takes a whole number of passes of at least 1";
+                return false;
+            }
         } else if (opt == "--sys") {
             if (!value(v) || !parse_list(v, script.sys)) {
                 error = "--sys takes property numbers separated by commas";

@@ -27,6 +27,8 @@ struct RunScript {
     std::vector<int> sys;           ///< system properties to print
     std::vector<int> config;        ///< configuration values to print
     std::vector<int> checksums;  ///< passes whose frame digest is printed
+    int branch = 0;  ///< pass at which continuations are read from standard input (0: none)
+    int trace = 0;  ///< every this many passes, a line of where the play stands (0: none)
     bool hash = false;
     bool uses_pad = false;
 };
