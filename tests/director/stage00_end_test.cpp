@@ -1,4 +1,4 @@
-// Stage 00 from the game's data set played to its end: the moon garden's
+// Stage 00 from the game's data set played to its end: the king's court's
 // kill gate opens the way north once its red leaves are dead, and the
 // king's hollow's boss core adopts its guards, opens when they are gone
 // and leads through the tally to the ending.
@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kMoonGarden = 3;
-constexpr int kHollow = 4;
+constexpr int kCourt = 10;
+constexpr int kHollow = 11;
 
 class Stage00EndTest : public PlayTest {
 protected:
@@ -58,7 +58,7 @@ protected:
 }  // namespace
 
 TEST_F(Stage00EndTest, TheRedLeavesGuardTheGateToTheHollow) {
-    map_enter(kMoonGarden, 0);
+    map_enter(kCourt, 0);
     frame();
     const auto gates = actors_of(ACTOR_SWITCH, [](int p) { return p == kGateFirst + 1; });
     const auto leaves = actors_of(ACTOR_LEAF, [](int p) { return (p & 0x40) != 0; });

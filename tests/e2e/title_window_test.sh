@@ -18,8 +18,8 @@ CAPTION="トルヴァーン"
 
 # The first stage, once the iris has opened: the player's blue shirt at
 # the west end of the path, and the path there once the player has left.
-player_at_start="32,240~3a6ad0"
-path_at_start="32,240~a4844d"
+player_at_start="32,224~3a6ad0"
+path_at_start="32,224~a4844d"
 
 run_game() {
     cd "$work/run" && "$game" >"$work/game.log" 2>&1 &

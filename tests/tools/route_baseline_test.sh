@@ -6,26 +6,11 @@
 # meant, write the new baseline with TOLVARN_WRITE_BASELINES=DIR set (DIR
 # the baselines directory) and say why in the same commit.
 # Usage: route_baseline_test.sh TOLVARN_HEADLESS DATA_DIR BASELINES_DIR
-set -u
-runner="$1"
-data="$2"
-baselines="$3"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/route_common.sh"
 
-mkdir -p "$work/run/userdata"
-ln -s "$data" "$work/run/dat"
 (cd "$work/run" && "$runner" --answer yes,no,no --frames 500 --input "$baselines/new_game_route.txt" \
     --checksum 55,300,375,470,500 --hash >"$work/out.txt" 2>"$work/err.txt") || {
     echo "FAIL: the runner exited with $?: $(cat "$work/err.txt")"
     exit 1
 }
-if [ -n "${TOLVARN_WRITE_BASELINES:-}" ]; then
-    cp "$work/out.txt" "$TOLVARN_WRITE_BASELINES/new_game_route.out"
-    echo "wrote $TOLVARN_WRITE_BASELINES/new_game_route.out"
-    exit 0
-fi
-if ! diff -u "$baselines/new_game_route.out" "$work/out.txt"; then
-    echo "FAIL: the pinned route no longer gives its baseline (see tests/baselines/README.md)"
-    exit 1
-fi
+pin_output "$work/out.txt" new_game_route.out "the pinned route"
