@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -111,12 +112,18 @@ int find_archive(const std::string& full, size_t* prefix_length) {
     return -1;
 }
 
+int g_last_fault = DATA_FAULT_NONE;
+
 bool open_loose(const char* host_path, OpenFile* of) {
     int fd = open(host_path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        NoteDataFault(errno == ENOENT || errno == ENOTDIR ? DATA_FAULT_NOT_FOUND : DATA_FAULT_UNREADABLE);
+        return false;
+    }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
+        NoteDataFault(DATA_FAULT_UNREADABLE);
         return false;
     }
     of->fd = fd;
@@ -130,7 +137,10 @@ bool open_member(int archive, const char* member_path, OpenFile* of) {
     const ArchiveTables& t = ArchiveTablesOf(archive);
     int64_t found = FindArchiveMember(t, member_path, std::strlen(member_path));
     ArchiveEntry e;
-    if (found < 0 || !ReadArchiveEntry(t, static_cast<uint32_t>(found), &e)) return false;
+    if (found < 0 || !ReadArchiveEntry(t, static_cast<uint32_t>(found), &e)) {
+        NoteDataFault(DATA_FAULT_NOT_FOUND);
+        return false;
+    }
     uint64_t data_at = uint64_t{t.header.data_base} + e.data_offset;
     of->archive = archive;
     of->size = e.data_size;
@@ -140,7 +150,10 @@ bool open_member(int archive, const char* member_path, OpenFile* of) {
     }
     // A packed member is decoded whole at open. Its packed bytes must exist
     // in the file and its decoded size must be one they can stand for.
-    if (!PackedMemberFits(e, data_at, ArchiveFileSize(archive))) return false;
+    if (!PackedMemberFits(e, data_at, ArchiveFileSize(archive))) {
+        NoteDataFault(DATA_FAULT_BAD_MEMBER);
+        return false;
+    }
     uint8_t* packed = new (std::nothrow) uint8_t[e.packed_size];
     uint8_t* unpacked = new (std::nothrow) uint8_t[e.data_size ? e.data_size : 1];
     bool ok = packed && unpacked;
@@ -152,6 +165,7 @@ bool open_member(int archive, const char* member_path, OpenFile* of) {
     delete[] packed;
     if (!ok) {
         delete[] unpacked;
+        NoteDataFault(DATA_FAULT_BAD_MEMBER);
         return false;
     }
     of->unpacked = unpacked;
@@ -168,6 +182,16 @@ void close_file(OpenFile& of) {
 }  // namespace
 
 void ForgetArchivePrefix() { g_archive_prefix.clear(); }
+
+int NoteDataFault(int fault) {
+    g_last_fault = fault;
+    return fault;
+}
+
+int LastDataFault() {
+    MediaLock lock;
+    return g_last_fault;
+}
 
 bool MapGamePath(const char* game_path, char* out, size_t out_size) {
     if (!game_path || out_size == 0) return false;
@@ -199,8 +223,11 @@ DataFileHandle OpenDataFile(const char* path) {
     }
     if (slot < 0) {
         MediaLog("同時に開けるファイルの数が限界を超えました");
+        NoteDataFault(DATA_FAULT_UNREADABLE);
         return 0;
     }
+    // A path that cannot be mapped names no file there is.
+    NoteDataFault(DATA_FAULT_NOT_FOUND);
     OpenFile of;
     if (!g_media.archive_lookup) {
         char host[kMaxPath];
@@ -221,6 +248,7 @@ DataFileHandle OpenDataFile(const char* path) {
     }
     of.used = true;
     g_files[slot] = of;
+    NoteDataFault(DATA_FAULT_NONE);
     return kHandleTag | static_cast<uint32_t>(slot);
 }
 
@@ -304,17 +332,20 @@ int64_t ReadWholeDataFile(const char* path, int64_t max_size, uint8_t** out) {
     SeekDataFile(h, 0, 0);
     if (size < 0 || size > max_size) {
         CloseDataFile(h);
+        NoteDataFault(size < 0 ? DATA_FAULT_UNREADABLE : DATA_FAULT_TOO_LARGE);
         return -1;
     }
     uint8_t* buf = new (std::nothrow) uint8_t[size > 0 ? size : 1];
     if (!buf) {
         CloseDataFile(h);
+        NoteDataFault(DATA_FAULT_TOO_LARGE);
         return -1;
     }
     size_t got = size > 0 ? ReadDataFile(buf, 1, static_cast<size_t>(size), h) : 0;
     CloseDataFile(h);
     if (static_cast<int64_t>(got) != size) {
         delete[] buf;
+        NoteDataFault(DATA_FAULT_UNREADABLE);
         return -1;
     }
     *out = buf;

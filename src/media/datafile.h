@@ -12,6 +12,29 @@
 /// Handle of an open data file: table index OR 0xF0000000; 0 is failure.
 using DataFileHandle = uint32_t;
 
+/// What was wrong with the data file that a loader took last. The media
+/// layer names the fault; the game says it in its own words.
+enum DataFault {
+    DATA_FAULT_NONE = 0,    ///< read and understood
+    DATA_FAULT_NOT_FOUND,   ///< neither a loose file nor a member of an archive
+    DATA_FAULT_UNREADABLE,  ///< there, but not a file that can be read (a directory, no permission)
+    DATA_FAULT_BAD_MEMBER,  ///< an archive member whose packed bytes are damaged
+    DATA_FAULT_TOO_LARGE,   ///< more bytes, or a larger picture or sound, than a load takes
+    DATA_FAULT_EMPTY,       ///< no bytes at all
+    DATA_FAULT_TRUNCATED,   ///< the file ends before what it holds does
+    DATA_FAULT_NOT_IMAGE,   ///< not a PNG, JPEG or BMP picture
+    DATA_FAULT_BAD_IMAGE,   ///< a picture whose data does not decode
+    DATA_FAULT_NOT_SOUND,   ///< neither a WAV file nor an Ogg stream
+    DATA_FAULT_BAD_WAV,     ///< WAV data that does not decode
+    DATA_FAULT_BAD_OGG,     ///< an Ogg stream that does not decode as Vorbis
+};
+
+/// The fault of the last data file taken by OpenDataFile, ReadWholeDataFile,
+/// LoadImageFile or LoadSoundFile (DATA_FAULT_NONE when it was sound). A
+/// load that succeeds may still name a fault: a truncated Ogg track plays
+/// as far as it goes.
+int LastDataFault();
+
 DataFileHandle OpenDataFile(const char* path);
 /// Reads up to size * count bytes; returns the number of bytes read (loose
 /// files too), 0 once the end has been reached.

@@ -148,6 +148,7 @@ int SetColorKey(int r, int g, int b) {
 
 int LoadImageFile(const char* path) {
     MediaLock lock;
+    NoteDataFault(DATA_FAULT_NONE);
     if (!g_media.started || !path) return -1;
     uint8_t* bytes = nullptr;
     int64_t size = ReadWholeDataFile(path, kImageFileMax, &bytes);
@@ -156,9 +157,11 @@ int LoadImageFile(const char* path) {
         return -1;
     }
     uint32_t* pixels = nullptr;
-    int width = 0, height = 0;
-    int result = DecodeImageBytes(bytes, static_cast<size_t>(size), g_raster.color_key, &pixels, &width, &height);
+    int width = 0, height = 0, fault = DATA_FAULT_NONE;
+    int result = DecodeImageBytes(bytes, static_cast<size_t>(size), g_raster.color_key, &pixels, &width,
+                                  &height, &fault);
     delete[] bytes;
+    NoteDataFault(fault);
     if (result != 0) {
         MediaLog("LoadImageFile: cannot decode %s", path);
         return -1;

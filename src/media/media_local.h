@@ -23,7 +23,8 @@
  *   sound_mix.cpp     `g_sum`: the mixer's sum buffer (under the mix lock).
  *   sound_stream.cpp  `g_decoder`: the thread that decodes streamed sounds ahead.
  *   datafile.cpp      `g_files`: the open data files; `g_archive_prefix`: the archive that
- *                     answered the last lookup.
+ *                     answered the last lookup; `g_last_fault`: what was wrong with the last
+ *                     data file a loader took.
  *   archive.cpp       `g_archives`: the open archives and their tables.
  *   sdl/              `g_sdl` (window, renderer, texture, event hooks), `g_in` (keyboard and
  *                     controllers), `g_device` (audio device).
@@ -104,6 +105,10 @@ extern MediaState g_media;
 
 /// Writes a line to standard error when the layer's log is on.
 void MediaLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+/// Records what was wrong with the data file being loaded (a DataFault),
+/// for LastDataFault; returns fault.
+int NoteDataFault(int fault);
 
 /// Lets go of every level of the global lock this thread holds, for the
 /// lifetime of the object, and takes them back after (for waiting on a

@@ -83,9 +83,11 @@ void ReleaseAllImages();
 uint32_t* AllocPixels(size_t count);
 
 /// Decodes PNG, JPEG or BMP bytes into 0xAARRGGBB pixels made with
-/// AllocPixels; pixels equal to key (0xRRGGBB, or -1) get alpha 0. 0 or -1.
+/// AllocPixels; pixels equal to key (0xRRGGBB, or -1) get alpha 0. 0 or -1;
+/// *fault (when given) is set to a DataFault: what was wrong, also for a
+/// JPEG decoded whole from data that ends early (its missing rows grey).
 int DecodeImageBytes(const uint8_t* data, size_t size, int32_t key, uint32_t** pixels, int* width,
-                     int* height);
+                     int* height, int* fault = nullptr);
 
 /// Everything a span loop needs to draw one row.
 struct SpanParams {

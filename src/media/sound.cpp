@@ -49,6 +49,7 @@ int SetSoundLoadMode(int mode) {
 
 int LoadSoundFile(const char* path, int instances, int /*reserved*/) {
     MediaLock lock;
+    NoteDataFault(DATA_FAULT_NONE);
     if (!path) return -1;
     int count = instances < 1 ? 1 : instances > kMaxSoundInstances ? kMaxSoundInstances : instances;
     Sound* sound = g_sound.count < kMaxSounds ? LoadSoundData(path, g_sound.load_mode, count) : nullptr;

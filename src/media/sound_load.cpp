@@ -37,6 +37,34 @@ long ogg_tell(void* source) { return static_cast<long>(TellDataFile(handle_of(so
 
 const ov_callbacks kDataFileCallbacks = {ogg_read, ogg_seek, ogg_close, ogg_tell};
 
+// Whether the Ogg file ends as a whole stream does: with a complete page
+// that carries the end-of-stream flag. A file cut short ends inside a page
+// or after one that is not the last. Reads at most the last 64 KiB, which
+// hold the largest page there can be.
+bool ogg_ends_whole(const char* path) {
+    constexpr int64_t kTail = 65536;
+    static uint8_t tail[kTail];
+    DataFileHandle file = OpenDataFile(path);
+    if (!file) return false;
+    SeekDataFile(file, 0, 2);
+    const int64_t size = TellDataFile(file);
+    const int64_t start = size > kTail ? size - kTail : 0;
+    SeekDataFile(file, start, 0);
+    const int64_t n = static_cast<int64_t>(ReadDataFile(tail, 1, static_cast<size_t>(size - start), file));
+    CloseDataFile(file);
+    // The last page that ends exactly at the end of the file, found from
+    // the back (a capture pattern may also stand inside packet data).
+    for (int64_t at = n - 27; at >= 0; --at) {
+        if (std::memcmp(tail + at, "OggS", 4) != 0 || tail[at + 4] != 0) continue;
+        const int segments = tail[at + 26];
+        if (at + 27 + segments > n) continue;
+        int64_t length = 27 + segments;
+        for (int i = 0; i < segments; ++i) length += tail[at + 27 + i];
+        if (at + length == n) return (tail[at + 5] & 0x04) != 0;
+    }
+    return false;
+}
+
 bool usable_format(int rate, int channels) {
     return rate >= kMinSoundRate && rate <= kMaxSoundRate && channels >= 1 && channels <= 8;
 }
@@ -115,11 +143,16 @@ bool check_riff_chunks(uint8_t* bytes, int64_t size) {
     return true;
 }
 
-Sound* load_wav(const char* path) {
+Sound* load_wav(const char* path, int* fault) {
     uint8_t* bytes = nullptr;
     int64_t size = ReadWholeDataFile(path, kMaxSoundFileBytes, &bytes);
+    if (size < 0) {
+        *fault = LastDataFault();
+        return nullptr;
+    }
     if (size < 12 || !check_riff_chunks(bytes, size)) {
         delete[] bytes;
+        *fault = DATA_FAULT_TRUNCATED;
         return nullptr;
     }
     SDL_AudioSpec wav_format{};
@@ -128,6 +161,7 @@ Sound* load_wav(const char* path) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     bool loaded = rw && SDL_LoadWAV_RW(rw, 1, &wav_format, &data, &length) != nullptr;
     delete[] bytes;
+    *fault = DATA_FAULT_BAD_WAV;
     if (!loaded) return nullptr;
 
     Sound* sound = nullptr;
@@ -158,6 +192,7 @@ Sound* load_wav(const char* path) {
     }
     if (convert) SDL_FreeAudioStream(convert);
     SDL_FreeWAV(data);
+    if (sound) *fault = DATA_FAULT_NONE;
     return sound;
 }
 
@@ -264,12 +299,19 @@ Sound* LoadSoundData(const char* path, int mode, int instances) {
     size_t got = ReadDataFile(magic, 1, sizeof magic, file);
     CloseDataFile(file);
     Sound* sound = nullptr;
+    int fault = got == 0 ? DATA_FAULT_EMPTY : DATA_FAULT_NOT_SOUND;
     if (got >= 4 && std::memcmp(magic, "OggS", 4) == 0) {
         sound = mode == SOUND_LOAD_STREAM ? load_ogg_streamed(path, instances) : load_ogg_in_memory(path);
-    } else if (got == 12 && std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0) {
+        // A track cut short still plays as far as it goes; it is named all
+        // the same.
+        if (!ogg_ends_whole(path)) fault = DATA_FAULT_TRUNCATED;
+        else fault = sound ? DATA_FAULT_NONE : DATA_FAULT_BAD_OGG;
+    } else if (got >= 4 && std::memcmp(magic, "RIFF", 4) == 0) {
         // WAV data is not worth streaming; it is held converted in memory.
-        sound = load_wav(path);
+        if (got < 12) fault = DATA_FAULT_TRUNCATED;
+        else if (std::memcmp(magic + 8, "WAVE", 4) == 0) sound = load_wav(path, &fault);
     }
+    NoteDataFault(fault);
     if (!sound) return nullptr;
     sound->instances = instances;
     if (!sound->streamed) sound->frames = static_cast<uint32_t>(sound->pcm.size() / 2);

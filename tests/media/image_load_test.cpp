@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "media/datafile.h"
 #include "media/image_fixture.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST_F(ImageFile, DecodesByContentWithTheColourKey) {
     }
 }
 
-TEST_F(ImageFile, BadFilesGiveMinusOne) {
+TEST_F(ImageFile, BadFilesGiveMinusOneAndSayWhatWasWrong) {
     std::string png(reinterpret_cast<const char*>(kPng), sizeof kPng);
     std::string jpeg(kJpeg, sizeof kJpeg - 1);
     std::string huge_bmp = bmp24(1, 1, {0});
@@ -122,21 +123,34 @@ TEST_F(ImageFile, BadFilesGiveMinusOne) {
     const struct {
         const char* name;
         std::string bytes;
+        int fault;
     } cases[] = {
-        {"truncated_png", png.substr(0, 50)},
-        {"corrupt_png", png.substr(0, 45) + std::string(20, 'x') + png.substr(65)},
-        {"huge_png", huge_png},
-        {"truncated_jpeg", jpeg.substr(0, 120)},
-        {"huge_bmp", huge_bmp},
-        {"truncated_bmp", bmp24(4, 4, std::vector<uint32_t>(16, 0)).substr(0, 60)},
-        {"other_format", "GIF89a this is not an image we read"},
-        {"empty", ""},
+        {"truncated_png", png.substr(0, 50), DATA_FAULT_TRUNCATED},
+        {"corrupt_png", png.substr(0, 45) + std::string(20, 'x') + png.substr(65), DATA_FAULT_BAD_IMAGE},
+        {"huge_png", huge_png, DATA_FAULT_BAD_IMAGE},  // refused by its CRC before its size
+        {"truncated_jpeg", jpeg.substr(0, 120), DATA_FAULT_TRUNCATED},
+        {"huge_bmp", huge_bmp, DATA_FAULT_TOO_LARGE},
+        {"truncated_bmp", bmp24(4, 4, std::vector<uint32_t>(16, 0)).substr(0, 60), DATA_FAULT_TRUNCATED},
+        {"other_format", "GIF89a this is not an image we read", DATA_FAULT_NOT_IMAGE},
+        {"empty", "", DATA_FAULT_EMPTY},
     };
     for (const auto& c : cases) {
         write_file(c.name, c.bytes);
         EXPECT_EQ(LoadImageFile(c.name), -1) << c.name;
+        EXPECT_EQ(LastDataFault(), c.fault) << c.name;
     }
     EXPECT_EQ(LoadImageFile("no_such_file.png"), -1);
+    EXPECT_EQ(LastDataFault(), DATA_FAULT_NOT_FOUND);
+    EXPECT_EQ(LoadImageFile("."), -1);  // a directory
+    EXPECT_EQ(LastDataFault(), DATA_FAULT_UNREADABLE);
+    // A JPEG whose data stops before its end marker still shows (the rest
+    // grey), and is named as cut short; a whole one is sound.
+    write_file("short.jpg", jpeg.substr(0, jpeg.size() - 2));
+    EXPECT_GE(LoadImageFile("short.jpg"), 0);
+    EXPECT_EQ(LastDataFault(), DATA_FAULT_TRUNCATED);
+    write_file("whole.png", png);
+    EXPECT_GE(LoadImageFile("whole.png"), 0);
+    EXPECT_EQ(LastDataFault(), DATA_FAULT_NONE);
 }
 
 TEST_F(ImageFile, SubImagesShareOffsetAndCutAtTheEdges) {

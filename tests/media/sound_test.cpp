@@ -77,29 +77,43 @@ TEST_F(SoundPlayback, InvalidHandlesAndModesAreRefused) {
     for (int mode : {0, 1, 2, 3}) EXPECT_EQ(SetSoundLoadMode(mode), 0) << mode;
 }
 
-TEST_F(SoundPlayback, BadFilesLeaveNoHandle) {
+TEST_F(SoundPlayback, BadFilesLeaveNoHandleAndSayWhatWasWrong) {
     std::string wav = testsound::wav_bytes(kRate, 2, stereo(1000, [](size_t) { return 1000; }));
     std::string ogg = quiet_then_loud_ogg();
     std::string wav_no_channels = wav;
     wav_no_channels[22] = 0;
+    std::string ogg_damaged = ogg;
+    for (size_t i = 100; i < 400; ++i) ogg_damaged[i] = 'x';  // the Vorbis headers
     struct Case {
         const char* what;
         std::string bytes;
+        int fault;
     } cases[] = {
-        {"empty", ""},
-        {"not a sound", "hello, this is not a sound file at all"},
-        {"truncated wav", wav.substr(0, wav.size() / 2)},
-        {"wav header only", wav.substr(0, 44)},
-        {"wav without channels", wav_no_channels},
-        {"truncated ogg headers", ogg.substr(0, 200)},
-        {"ogg magic only", "OggS"},
+        {"empty", "", DATA_FAULT_EMPTY},
+        {"not a sound", "hello, this is not a sound file at all", DATA_FAULT_NOT_SOUND},
+        {"truncated wav", wav.substr(0, wav.size() / 2), DATA_FAULT_TRUNCATED},
+        {"wav header only", wav.substr(0, 44), DATA_FAULT_TRUNCATED},
+        {"wav without channels", wav_no_channels, DATA_FAULT_BAD_WAV},
+        {"truncated ogg headers", ogg.substr(0, 200), DATA_FAULT_TRUNCATED},
+        {"ogg magic only", "OggS", DATA_FAULT_TRUNCATED},
+        {"damaged ogg headers", ogg_damaged, DATA_FAULT_BAD_OGG},
     };
     for (const Case& c : cases) {
         for (int mode : {0, 3}) {
             EXPECT_EQ(load("bad.snd", c.bytes, mode), -1) << c.what << " mode " << mode;
+            EXPECT_EQ(LastDataFault(), c.fault) << c.what << " mode " << mode;
         }
     }
     EXPECT_EQ(LoadSoundFile("no_such_file.wav", 3, -1), -1);
+    EXPECT_EQ(LastDataFault(), DATA_FAULT_NOT_FOUND);
+    // A streamed track cut short still plays as far as it goes, and is
+    // named as cut short; a whole one is sound.
+    EXPECT_GE(load("short.ogg", ogg.substr(0, ogg.size() * 3 / 4), 3), 0);
+    EXPECT_EQ(LastDataFault(), DATA_FAULT_TRUNCATED);
+    EXPECT_GE(load("whole.ogg", ogg, 3), 0);
+    EXPECT_EQ(LastDataFault(), DATA_FAULT_NONE);
+    EXPECT_GE(load("whole.wav", wav, 0), 0);
+    EXPECT_EQ(LastDataFault(), DATA_FAULT_NONE);
     // Nothing sounds after all that.
     std::vector<int16_t> out = mix(256);
     EXPECT_EQ(loudness(out, 0, 256), 0.0);
