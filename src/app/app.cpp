@@ -15,6 +15,7 @@
 #include "app/kind_registry.h"
 #include "director/stage_flow.h"
 #include "io/sound.h"
+#include "media/datafile.h"
 #include "media/hostfile.h"
 #include "media/image.h"
 #include "media/window.h"
@@ -27,6 +28,7 @@
 #include "ui/menu.h"
 #include "ui/title.h"
 #include "world/config.h"
+#include "world/data_report.h"
 #include "world/object_table.h"
 #include "world/screen.h"
 
@@ -62,12 +64,13 @@ void apply_vsync_setting() { SetVSyncWait(config_get(CFG_FRAME_PACING) < 1 ? 1 :
 
 // A player who starts the game from the wrong directory sees an empty
 // screen; say on standard error what was missing and where we looked.
-void report_missing_data() {
-    if (HostDirectoryExists("dat")) return;
+// Returns false then: the files in it are not named one by one.
+bool report_missing_data() {
+    if (HostDirectoryExists("dat")) return true;
     FILE* archive = HostFileOpen("dat.dat", "rb");
     if (archive) {
         std::fclose(archive);
-        return;
+        return true;
     }
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) std::snprintf(cwd, sizeof cwd, ".");
@@ -76,6 +79,7 @@ void report_missing_data() {
                  "%s/dat.dat); the game runs without pictures, sounds and stages. Start it from "
                  "the directory that holds dat.\n",
                  cwd, cwd);
+    return false;
 }
 
 // Loading steps the loading screen shows at least.
@@ -162,7 +166,9 @@ int game_init() {
     SetTransparencyMode(0);
     g_black = PackColor(0, 0, 0);
     g_white = PackColor(255, 255, 255);
+    reset_data_reports(!report_missing_data());
     g_loading.image = LoadImageFile("dat\\tolv0.dat");
+    report_data_fault("dat\\tolv0.dat", LastDataFault());
     // Every page of the display starts white.
     int width, height;
     screen_size(&width, &height);
@@ -212,7 +218,6 @@ void release_loading_image(int replacement) {
 }
 
 void load_resources() {
-    report_missing_data();
     set_load_progress_hook(loading_screen_step);
     build_sprite_table();
     hold_loading_screen();

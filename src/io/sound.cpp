@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "media/datafile.h"
 #include "media/sound.h"
 #include "world/config.h"
+#include "world/data_report.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
 #include "world/scheduler.h"
@@ -82,18 +84,28 @@ void sound_load_all() {
     char path[64];
     SetSoundLoadMode(SOUND_LOAD_MEMORY);
     for (int n = 0; n < kSoundEffectCount; ++n) {
+        char ogg[64];
         std::snprintf(path, sizeof path, "dat\\tolv3\\se%02d.wav", n);
+        std::snprintf(ogg, sizeof ogg, "dat\\tolv3\\se%02d.ogg", n);
         int h = LoadSoundFile(path, 3, -1);
+        const int wav_fault = LastDataFault();
+        int ogg_fault = DATA_FAULT_NONE;
         if (h == -1) {
-            std::snprintf(path, sizeof path, "dat\\tolv3\\se%02d.ogg", n);
-            h = LoadSoundFile(path, 3, -1);
+            h = LoadSoundFile(ogg, 3, -1);
+            ogg_fault = LastDataFault();
         }
+        // The Ogg form stands in for a missing WAV file: a damaged file of
+        // either form is named, a missing one only when neither is there.
+        if (wav_fault != DATA_FAULT_NOT_FOUND || ogg_fault == DATA_FAULT_NOT_FOUND)
+            report_data_fault(path, wav_fault);
+        if (ogg_fault != DATA_FAULT_NOT_FOUND) report_data_fault(ogg, ogg_fault);
         g_sm.effect[n] = h;
     }
     SetSoundLoadMode(SOUND_LOAD_STREAM);
     for (int t = 0; t < kMusicTrackCount; ++t) {
         std::snprintf(path, sizeof path, "dat\\tolvbgm%02d.ogg", t);
         int h = LoadSoundFile(path, 3, -1);
+        report_data_fault(path, LastDataFault());
         if (kMusicLoop[t] > 0) SetLoopPosition(kMusicLoop[t], h);
         g_sm.track[t] = h;
         g_sm.level[t] = 0;

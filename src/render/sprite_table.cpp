@@ -7,9 +7,11 @@
 #include <cstdio>
 
 #include "data/sheet_tables.h"
+#include "media/datafile.h"
 #include "media/image.h"
 #include "media/window.h"
 #include "render/draw_queue.h"
+#include "world/data_report.h"
 #include "world/screen.h"
 
 Sprite g_sprite_table[kSpriteCount];
@@ -75,6 +77,7 @@ void build_sprite_table() {
         char path[64];
         std::snprintf(path, sizeof path, "dat\\tolv2\\tolv2%02d.png", s);
         g_sheet_images[s] = LoadImageFile(path);
+        report_data_fault(path, LastDataFault());
         tick();
     }
     int blank = CreateSubImage(4, 4, 8, 8, sheet(0));

@@ -10,6 +10,7 @@
 #include "media/datafile.h"
 #include "stage/map.h"
 #include "stage/scramble.h"
+#include "world/data_report.h"
 
 namespace {
 
@@ -38,12 +39,19 @@ bool sections_sound(const uint8_t* bytes, size_t words) {
     return true;
 }
 
+// Why the bytes cannot be a stage file, or nullptr when they can.
+const char* stage_file_problem(const uint8_t* bytes, size_t size) {
+    if (size > static_cast<size_t>(kStageFileMaxBytes)) return "larger than a stage file can be";
+    size_t words = size / 4;
+    if (words < static_cast<size_t>(kStageHeaderWords)) return "shorter than a stage file's header";
+    if (!sections_sound(bytes, words)) return "its maps do not end where they must";
+    return nullptr;
+}
+
 }  // namespace
 
 int stage_load_bytes(const uint8_t* bytes, size_t size) {
-    if (size > static_cast<size_t>(kStageFileMaxBytes)) return -1;
-    size_t words = size / 4;
-    if (words < static_cast<size_t>(kStageHeaderWords) || !sections_sound(bytes, words)) return -1;
+    if (stage_file_problem(bytes, size)) return -1;
 
     for (int n = 0; n < kStageHeaderWords; ++n) g_map_store[n] = static_cast<int32_t>(word_at(bytes, n));
     StageScramble keys(static_cast<uint32_t>(g_map_store[kStageSeed]));
@@ -66,7 +74,10 @@ int stage_load(int stage) {
     char path[32];
     std::snprintf(path, sizeof path, "dat\\tolv4\\tolv4%02d.dat", stage);
     DataFileHandle file = OpenDataFile(path);
-    if (!file) return -1;
+    if (!file) {
+        report_data_fault(path, LastDataFault());
+        return -1;
+    }
     size_t size = 0;
     while (size < sizeof g_stage_bytes) {
         size_t got = ReadDataFile(g_stage_bytes + size, 1, sizeof g_stage_bytes - size, file);
@@ -74,5 +85,10 @@ int stage_load(int stage) {
         size += got;
     }
     CloseDataFile(file);
+    if (const char* why = stage_file_problem(g_stage_bytes, size)) {
+        char what[96];
+        std::snprintf(what, sizeof what, "rejected stage file (%s)", why);
+        report_data_problem(path, what);
+    }
     return stage_load_bytes(g_stage_bytes, size);
 }

@@ -4,11 +4,14 @@
  */
 #include "stage/texts.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "media/datafile.h"
 #include "media/hostfile.h"
 #include "stage/scramble.h"
+#include "world/data_report.h"
 #include "world/screen.h"
 
 char g_message_lines[kMessageLineCount][kMessageLineBytes];
@@ -32,7 +35,7 @@ constexpr char kLastLine = 'w';
 
 }  // namespace
 
-void texts_load_bytes(const uint8_t* data, size_t size) {
+int texts_load_bytes(const uint8_t* data, size_t size) {
     std::memset(&g_texts, 0, sizeof g_texts);
     if (!data) size = 0;
     if (size > static_cast<size_t>(kTextFileMax)) size = kTextFileMax;
@@ -42,24 +45,43 @@ void texts_load_bytes(const uint8_t* data, size_t size) {
     scramble_bytes(b, size, kTextSeed);
     // Each text runs to the first "@" followed by "e", escapes or not: the
     // text compiler keeps such a pair out of every text's content.
-    int pos = 0;
+    int pos = 0, whole = 0;
     for (int n = 0; n < kTextCount; ++n) {
         g_texts.offsets[n] = pos;
         while (pos < g_texts.size && !(b[pos] == kMark && pos + 1 < g_texts.size && b[pos + 1] == kEnd)) ++pos;
+        if (pos + 2 <= g_texts.size) ++whole;
         pos = pos + 2 <= g_texts.size ? pos + 2 : g_texts.size;
     }
     g_texts.offsets[kTextCount] = pos;
     scramble_bytes(b, size, kTextSeed);
+    return whole;
 }
 
 void texts_load() {
+    static const char kPath[] = "dat\\tolv1.dat";
     static uint8_t buffer[kTextFileMax];
     size_t size = 0;
-    if (FILE* f = HostFileOpen("dat\\tolv1.dat", "rb")) {
+    bool longer = false;
+    FILE* f = HostFileOpen(kPath, "rb");
+    const bool opened = f != nullptr;
+    if (!f) {
+        report_data_fault(kPath, errno == ENOENT || errno == ENOTDIR ? DATA_FAULT_NOT_FOUND : DATA_FAULT_UNREADABLE);
+    } else {
         size = std::fread(buffer, 1, sizeof buffer, f);
+        longer = std::fgetc(f) != EOF;
         std::fclose(f);
     }
-    texts_load_bytes(buffer, size);
+    const int whole = texts_load_bytes(buffer, size);
+    char what[96];
+    if (opened && size == 0) {
+        report_data_fault(kPath, DATA_FAULT_EMPTY);
+    } else if (longer) {
+        std::snprintf(what, sizeof what, "bad text file (longer than %d bytes)", kTextFileMax);
+        report_data_problem(kPath, what);
+    } else if (opened && whole < kTextCount) {
+        std::snprintf(what, sizeof what, "bad text file (%d of its %d texts end as they must)", whole, kTextCount);
+        report_data_problem(kPath, what);
+    }
     load_progress();
 }
 

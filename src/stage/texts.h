@@ -22,11 +22,13 @@ constexpr int kMessageLineBytes = 256;
 extern char g_message_lines[kMessageLineCount][kMessageLineBytes];
 
 /// Reads and indexes the message-text file, then advances the loading
-/// progress by one step. A missing file leaves every text empty.
+/// progress by one step. A missing file leaves every text empty; a missing
+/// or damaged one is named on standard error.
 void texts_load();
 /// The same from bytes already in memory (the file's content as stored,
-/// scrambled); anything past kTextFileMax bytes is cut off.
-void texts_load_bytes(const uint8_t* data, size_t size);
+/// scrambled); anything past kTextFileMax bytes is cut off. Returns how many
+/// texts end with their "@e" (kTextCount for a sound file).
+int texts_load_bytes(const uint8_t* data, size_t size);
 /// The plain bytes of text n (with its "@e") in out, cleared to zero first;
 /// returns how many were written (0 for a text number outside 0..95).
 int text_get(int n, char out[kTextMax]);
