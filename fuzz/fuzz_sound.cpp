@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "media/headless.h"
 #include "media/sound.h"
@@ -15,13 +16,23 @@
 
 namespace {
 
+char g_dir[] = "/tmp/tolvarn_fuzz_soundXXXXXX";
 char g_path[64];
 
+// The sound file is rewritten for every input in a scratch directory that
+// goes when the run ends, so a run leaves nothing where it was started.
+void remove_scratch() {
+    unlink(g_path);
+    rmdir(g_dir);
+}
+
 bool start_once() {
+    if (!mkdtemp(g_dir)) std::abort();
+    std::snprintf(g_path, sizeof g_path, "%s/sound.bin", g_dir);
+    std::atexit(remove_scratch);
     UseHeadlessBackend();
     SetLogOutput(0);
     SetScreenMode(16, 16, 32, 60);
-    std::snprintf(g_path, sizeof g_path, "fuzz_sound_%d.bin", static_cast<int>(getpid()));
     return StartMediaLayer() == 0;
 }
 
