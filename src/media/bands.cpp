@@ -15,14 +15,12 @@
 
 namespace {
 
-constexpr int kMaxBands = 8;
-
 /// The helper threads, started on first use and kept until the program
 /// ends; the calling thread works beside them.
 struct DrawThreads {
     std::mutex mutex;
     std::condition_variable wake, done;
-    std::thread threads[kMaxBands - 1];
+    std::thread threads[kMaxDrawBands - 1];
     int started = 0;
     uint64_t generation = 0;  ///< bumped for every run
     int pending = 0;  ///< helpers still working
@@ -99,7 +97,7 @@ void ForEachOnDrawThreads(int count, void (*job)(int index, void* context), void
 
 int SetDrawBands(int bands) {
     MediaLock lock;
-    if (bands < 1 || bands > kMaxBands) return -1;
+    if (bands < 1 || bands > kMaxDrawBands) return -1;
     g_raster.bands = bands;
     return 0;
 }

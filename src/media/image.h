@@ -107,6 +107,8 @@ int SetDefaultFontStyle(int style);
 /// draw must only draw, capture and change draw state; a capture first
 /// draws everything kept before it.
 int DrawInBands(void (*draw)(void* context), void* context);
-/// Number of drawing threads DrawInBands uses (1 draws on the calling
-/// thread only).
+/// Most drawing threads DrawInBands may use.
+constexpr int kMaxDrawBands = 8;
+/// Number of drawing threads DrawInBands uses, 1..kMaxDrawBands (1 draws on
+/// the calling thread only); -1 and no change for any other number.
 int SetDrawBands(int bands);

@@ -35,6 +35,9 @@
  *                        lines that follow, until a line "up". The runner
  *                        ends at the end of the input. Writing a long route,
  *                        the passes before N are played only once.
+ *   --bands N            draws each frame on N threads at once, each taking
+ *                        bands of it in turn (1..8; the same frames for any N;
+ *                        one thread with --branch)
  *
  * When the game asks to restart itself (after the options changed a window
  * setting) the runner starts nothing: it prints "restart requested" and
@@ -199,6 +202,7 @@ int main(int argc, char** argv) {
     }
     UseHeadlessBackend();
     HeadlessSetClock(0);
+    if (g_script.bands > 0) SetDrawBands(g_script.bands);
     // A forked copy has only the thread that forked: draw on that one.
     if (g_script.branch > 0) SetDrawBands(1);
     for (int answer : g_script.answers) HeadlessQueueAnswer(answer);

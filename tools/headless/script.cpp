@@ -9,6 +9,7 @@
 #include <sstream>
 #include <strings.h>
 
+#include "media/image.h"
 #include "media/input.h"
 #include "media/window.h"
 
@@ -186,6 +187,11 @@ bool parse_arguments(int argc, char** argv, RunScript& script, std::string& erro
         } else if (opt == "--config") {
             if (!value(v) || !parse_list(v, script.config)) {
                 error = "--config takes configuration value numbers separated by commas";
+                return false;
+            }
+        } else if (opt == "--bands") {
+            if (!value(v) || !parse_int(v, script.bands) || script.bands < 1 || script.bands > kMaxDrawBands) {
+                error = "--bands takes a number from 1 to " + std::to_string(kMaxDrawBands);
                 return false;
             }
         } else if (opt == "--checksum") {

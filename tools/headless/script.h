@@ -29,6 +29,7 @@ struct RunScript {
     std::vector<int> checksums;  ///< passes whose frame digest is printed
     int branch = 0;  ///< pass at which continuations are read from standard input (0: none)
     int trace = 0;  ///< every this many passes, a line of where the play stands (0: none)
+    int bands = 0;  ///< drawing threads (0: the game's own number)
     bool hash = false;
     bool uses_pad = false;
 };
