@@ -50,7 +50,8 @@ bool ogg_ends_whole(const char* path) {
     const int64_t size = TellDataFile(file);
     const int64_t start = size > kTail ? size - kTail : 0;
     SeekDataFile(file, start, 0);
-    const int64_t n = static_cast<int64_t>(ReadDataFile(tail, 1, static_cast<size_t>(size - start), file));
+    const int64_t n =
+        size > 0 ? static_cast<int64_t>(ReadDataFile(tail, 1, static_cast<size_t>(size - start), file)) : 0;
     CloseDataFile(file);
     // The last page that ends exactly at the end of the file, found from
     // the back (a capture pattern may also stand inside packet data).
