@@ -14,6 +14,7 @@
 
 #include <chrono>
 
+#include "data/sheet_tables.h"
 #include "render/draw_queue.h"
 #include "render/map_layer.h"
 #include "stage/map.h"
@@ -73,7 +74,7 @@ void BM_PlainQueue(benchmark::State& state) {
     for (auto _ : state) {
         reset_draw_queue();
         Clock::time_point t0 = Clock::now();
-        for (int i = 0; i < entries; ++i) set_entry_colour(queue_sprite(i & 1023, i >> 10, 5, 3584), -1);
+        for (int i = 0; i < entries; ++i) set_entry_colour(queue_sprite(i & 1023, i >> 10, 5, SPR_MAP_TILE_FIRST), -1);
         measured += Clock::now() - t0;
     }
     report(state, std::chrono::duration<double>(measured).count(), entries, true);

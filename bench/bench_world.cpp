@@ -14,6 +14,7 @@
 #include "actors/actor.h"
 #include "actors/blast.h"
 #include "app/kind_registry.h"
+#include "data/sheet_tables.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
@@ -28,7 +29,7 @@ constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 // fresh fade-out and its removal after 16 frames as the game schedules them.
 int fill_with_sparks() {
     int made = 0;
-    while (spawn_spark(320, 240, 20, 0x2000380, game_random(kFullTurn), 64 + game_random(64),
+    while (spawn_spark(320, 240, 20, additive_sprite(SPR_SPARK), game_random(kFullTurn), 64 + game_random(64),
                        1000 + game_random(1000)) > 0)
         ++made;
     return made;
@@ -77,7 +78,6 @@ BENCHMARK(BM_WorldFrameFullTable)->Unit(benchmark::kMicrosecond);
 
 constexpr int kCombatActors = 200;
 constexpr int kCombatBlasts = 100;
-constexpr int kActorClass = 3;
 
 int count_class(int k) {
     int n = 0;
@@ -92,7 +92,7 @@ int count_class(int k) {
 // items counted; friendly blasts of level 1 to 4 among them, topped up to
 // 100 (each lives 32 frames).
 void top_up_combat(int* blasts_alive) {
-    for (int n = count_class(kActorClass); n < kCombatActors; ++n) {
+    for (int n = count_class(CLASS_ACTOR); n < kCombatActors; ++n) {
         const int cell = game_random(kCombatActors - 1);
         const int a = spawn_actor(32 + 32 * (cell % 20), 32 + 32 * (cell / 20), kActorLayer,
                                   cell % 3 ? ACTOR_LEAF : ACTOR_TARGET);

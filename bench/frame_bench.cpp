@@ -73,7 +73,6 @@ using Script = void (*)();
 
 void no_script() {}
 
-constexpr int kActorClass = 3;
 constexpr int kCombatSpacing = 48;
 
 int count_objects(int cls, int type) {
@@ -93,7 +92,7 @@ void combat_script() {
     const int cx = sys_get(SYS_CAMERA_X), cy = sys_get(SYS_CAMERA_Y);
     const int columns = w / kCombatSpacing, rows = h / kCombatSpacing;
     const int wanted = columns * rows;
-    for (int n = count_objects(kActorClass, 0); n < wanted; ++n) {
+    for (int n = count_objects(CLASS_ACTOR, 0); n < wanted; ++n) {
         const int cell = game_random(wanted - 1);
         const int x = cx + kCombatSpacing / 2 + kCombatSpacing * (cell % columns);
         const int y = cy + kCombatSpacing + kCombatSpacing * (cell / columns);
@@ -104,10 +103,10 @@ void combat_script() {
         if (a > 0) prop_set(AP_PARAM, a, cell % 4 ? kItems[game_random(7)] : game_random(15));
     }
     if (sys_get(SYS_FRAME_COUNTER) % 2 == 0) {
-        int s = prop_get(P_NEXT, kFirstMarker + kActorClass - 1);
-        for (int skip = game_random(wanted - 1); skip > 0 && s != kFirstMarker + kActorClass; --skip)
+        int s = prop_get(P_NEXT, kFirstMarker + CLASS_ACTOR - 1);
+        for (int skip = game_random(wanted - 1); skip > 0 && s != kFirstMarker + CLASS_ACTOR; --skip)
             s = prop_get(P_NEXT, s);
-        if (s != kFirstMarker + kActorClass) blast_pattern(s, 0, game_random(15), BLAST_FRIENDLY, 24, 1);
+        if (s != kFirstMarker + CLASS_ACTOR) blast_pattern(s, 0, game_random(15), BLAST_FRIENDLY, 24, 1);
     }
     for (int i = 0; i < 2; ++i)
         spawn_value_popup(cx + game_random(w), cy + game_random(h), 100 * game_random(99), kPopupLayer,

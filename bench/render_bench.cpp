@@ -290,7 +290,7 @@ Result run_size(int w, int h, const std::vector<uint32_t>& sheet_px) {
         SDL_Rect r = cell_rect(c);
         g_sprite_table[kFirstSprite + c].image = CreateSubImage(r.x, r.y, r.w, r.h, sheet);
     }
-    g_sprite_table[kSpriteSolid].image = g_sprite_table[kFirstSprite + 18].image;
+    g_sprite_table[SPR_SOLID].image = g_sprite_table[kFirstSprite + 18].image;
     std::vector<Entry> list = make_frame(w, h, &res.screens);
     reset_clip_regions();
     queue_frame(list);

@@ -7,6 +7,133 @@
  */
 #pragma once
 
+/// Sprite ids the game draws by name. A name ending in _FIRST starts a run
+/// of pictures counted up from it, as its comment says; the cut and
+/// animation tables and the grids below say where each picture sits.
+enum SpriteId {
+    SPR_NONE = 0,  // the empty picture: draws nothing
+    SPR_RATE_LABEL = 1,  // "FPS" beside the frame-rate readout
+    SPR_SOLID = 2,  // white patch, stretched for rectangles
+    SPR_WINDOW_BACKGROUND = 128,
+    SPR_LIFE_GAUGE = 130,  // stretched to the life shown
+    SPR_HUD_PANEL = 133,
+    SPR_TITLE_ITEM_FIRST = 144,  // 144 + title menu item 0..7
+    SPR_LIFE_GAUGE_CAP = 152,
+    SPR_VOID_FIRST = 154,  // 154 + pattern 0..3: beyond the map's edge
+    SPR_FLOOR_GLOW = 176,  // a glowing floor tile under the collapsing final boss
+    SPR_RING = 190,  // the popup of a hit on the player
+    SPR_CLOCK_BASE = 192,  // under the clock and moon icons
+    SPR_GLOW = 193,  // a pumpkin generator's glow ring
+    SPR_CHAIN_LABEL = 194,
+    SPR_ALERT = 197,  // a leaf actor about to attack
+    SPR_CLOUD = 198,
+    SPR_FRAME_CORNER = 199,  // window frame
+    SPR_FRAME_TOP = 200,
+    SPR_FRAME_SIDE = 201,
+    SPR_FRAME_TITLE = 202,
+    SPR_WINDOW_PICTURE = 203,
+    SPR_TITLE_LOGO = 204,
+    SPR_INVINCIBLE_BAND = 207,  // 192 x 32, sweeping the screen
+    SPR_BACKGROUND = 208,  // a whole sheet
+    SPR_TALLY_LABEL_FIRST = 209,  // 209 + tally line 0..3
+    SPR_HUD_PANEL_PIECE = 215,
+    SPR_CURTAIN_FIRST = 224,  // 224 + tile 0..7
+    SPR_GLYPH_BASE = 480,  // bitmap-font glyph of code c: 480 + c
+    SPR_KEY = 514,  // a door key: the font's glyph 34
+    SPR_FONT_DIGIT_FIRST = 528,  // glyphs "0".."9"
+    SPR_LEFT_ARROW = 540,  // glyph "<"
+    SPR_RIGHT_ARROW = 542,  // glyph ">", also one bar of the fog level
+    SPR_STAGE_TITLE_GLYPH_BASE = 544,  // stage title letter of code c: 544 + c
+    SPR_SMALL_DIGIT_FIRST = 576,  // 576..585, 6 apart
+    SPR_LARGE_DIGIT_FIRST = 586,  // 586..595, 14 apart
+    SPR_MOON_FIRST = 597,  // 597 + moon phase 0..3
+    SPR_CAPTION_NUMBER_FIRST = 597,  // 597 + stage: the caption's stage number
+    SPR_STAGE_LABEL = 606,  // the caption: label, number, label end
+    SPR_STAGE_LABEL_END = 607,
+    SPR_RESULT_MARK_FIRST = 608,  // 608..610: the ending's words
+    SPR_CLOCK_HOUR_FIRST = 611,  // 611 + hour 0..11
+    SPR_CLOCK_FRAME = 623,
+    SPR_SPARK = 896,  // small burst 0, animated
+    SPR_STAR_SPARK = 904,  // small burst 1, animated
+    SPR_BLAST_HARMLESS = 928,  // large bursts, animated
+    SPR_BLAST_HOSTILE = 936,
+    SPR_BLAST_FRIENDLY = 944,
+    SPR_FOG = 960,  // 256 x 256
+    SPR_STREAK = 961,  // a falling streak of rain
+    SPR_PUFF = 962,  // a splash, animated
+    SPR_PLAYER_FIRST = 1024,  // 1024 + 4 x direction + frame
+    SPR_COMPANION_BODY_FIRST = 1120,  // 48 x 48, 8 directions x 4 frames, as the player's
+    SPR_GHOST = 1152,  // a lost life rising
+    SPR_COMPANION_HEAD_FIRST = 1184,  // 4 frames
+    SPR_SHOT_FIRST = 1280,  // 1280 + shot type
+    SPR_AIM_MARK = 1284,  // over a buried leaf about to climb out
+    SPR_TARGET_CURSOR_FIRST = 1285,  // 4 blinking frames
+    SPR_HOLE = 1289,  // also the first digging frame
+    SPR_DIG_CURSOR = 1291,  // the filling frames count down from it
+    SPR_ITEM_FIRST = 1408,  // 1408 + item type
+    SPR_LEAF_BODY_FIRST = 2048,  // 4 frames, +4 a facing, +16 a variant
+    SPR_LEAF_BURIED_FIRST = 2052,  // + the variant bits: a leaf's face in a hole
+    SPR_LEG_FIRST = 2112,  // 8 steps, +8 for the side view
+    SPR_FOOT_FIRST = 2128,
+    SPR_HEAD_SPROUT_FIRST = 2192,  // 4 frames; the blast seed pulses on them
+    SPR_HEAD_ROUND = 2196,  // also the resting blast seed
+    SPR_HEAD_GHOST = 2197,
+    SPR_HEAD_TOP_HAT = 2198,
+    SPR_HEAD_CROWN = 2199,
+    SPR_HEAD_FLAME_FIRST = 2200,  // 4 frames
+    SPR_HEAD_SPINNING_FIRST = 2204,  // 4 frames
+    SPR_HEAD_STRAW_HAT = 2208,
+    SPR_HEAD_HORNED = 2209,
+    SPR_PROPELLER = 2210,
+    SPR_HEAD_WIZARD = 2211,
+    SPR_HEAD_EARED_FIRST = 2212,  // 2 pictures
+    SPR_DOME = 2215,  // the walking giant's head, the small saucer, the final boss's crown
+    SPR_PUMPKIN_FIRST = 2216,  // 24 facings a colour
+    SPR_GENERATOR = 2288,
+    SPR_GENERATOR_SPROUT = 2289,
+    SPR_GENERATOR_LEAVES = 2290,
+    SPR_STUMP = 2291,  // the breakable block
+    SPR_GENERATOR_WRECK = 2292,
+    SPR_SHIP_HULL = 2293,
+    SPR_BEAM_TIP = 2294,
+    SPR_BEAM_TIP_GROWING = 2295,
+    SPR_BEAM_LINK = 2296,
+    SPR_DOOR_CLOSED_FIRST = 2304,  // + switch param 0..7: doors 0..3, then floor switches
+    SPR_DOOR_OPEN_FIRST = 2312,  // + switch param 0..7: open doors, then pressed floor switches
+    SPR_GATE_POST_SUNK = 2320,
+    SPR_GATE_POST = 2321,
+    SPR_PUMPKIN_GENERATOR = 2322,
+    SPR_HEAD_LANTERN = 2323,
+    SPR_GIANT_TORSO_FIRST = 2324,  // 2324 + facing 0..3
+    SPR_HOPPER = 2328,  // the stomper
+    SPR_GIANT_LEGS_FIRST = 2329,  // 2329..2336, stepping
+    SPR_GIANT_ARMS_FIRST = 2337,  // 2337..2340
+    SPR_GIANT_HURT_HEAD_FIRST = 2341,  // 2341..2346
+    SPR_KING_CHEST = 2347,  // the final boss's parts
+    SPR_KING_CLOAK = 2348,
+    SPR_KING_CLAW = 2349,
+    SPR_KING_LEG = 2350,
+    SPR_KING_SHOULDER = 2351,
+    SPR_KING_ARM = 2352,  // also the orbs of its collapse
+    SPR_KING_FOOT = 2353,
+    SPR_KING_EYE = 2354,
+    SPR_GIANT = 2355,  // 96 x 128
+    SPR_WALL_EDGE_FIRST = 3104,  // 3104 + 8 x pattern + direction
+    SPR_HILL = 3142,
+    SPR_BOSS_CORE = 3143,
+    SPR_MAP_TILE_FIRST = 3584,  // 3584 + floor graphic
+    SPR_SHADOW_FIRST = 7680,  // shadows and markers 7680..7698; 7680..7685 grow in size
+    SPR_SHADOW_SMALL = 7680,  // 32 x 16
+    SPR_SHADOW_SEED = 7682,
+    SPR_SHADOW_LARGE = 7684,
+    SPR_SHADOW_CORE = 7685,
+    SPR_WARNING_MARKER = 7689,  // 7689..7692, a loop
+    SPR_SHADOW_CONE = 7693,
+    SPR_SHADOW_DOOR = 7694,
+    SPR_SHADOW_SLANTED_FIRST = 7696,  // 7696..7698: shadows a decoration casts to one side
+    SPR_CAPTURE = 8191,  // the screen captured
+};
+
 namespace sheet_tables {
 
 /// Frame count of an animation frame that never advances.

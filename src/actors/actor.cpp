@@ -15,6 +15,7 @@
 #include "actors/leaf.h"
 #include "actors/player_slots.h"
 #include "actors/spaceship.h"
+#include "data/sheet_tables.h"
 #include "io/sound.h"
 #include "stage/map.h"
 #include "world/object_table.h"
@@ -22,32 +23,29 @@
 
 // clang-format off
 const ActorDef kActorDefs[kActorTypeCount] = {
-    // type  flags  draw shadow hit points radius base sound  properties 32..39
-    { 0, 0,         0, 0,    0,      0,  0,  0, {0,  0, 0, 0, 0, 0, 0, 0}},   // 0 nothing
-    { 1, 0x2800000, 0, 0,    1200,   32, 80, 0, {60, 0, 0, 0, 0, 0, 0, 8}},   // 1 generator
-    { 2, 0,         0, 0,    0,      0,  0,  0, {0,  0, 0, 0, 0, 0, 0, 0}},   // 2 nothing
-    { 3, 0x2002000, 0, 0,    0,      0,  0,  0, {0,  0, 0, 0, 0, 0, 0, 0}},   // 3 stage device
-    { 4, 0x2002000, 0, 0,    999999, 36, 100, 0, {0, 0, 0, 0, 0, 0, 0, 6}},   // 4 floor switch, door, gate
-    { 5, 0x2800000, 0, 0,    1200,   32, 80, 0, {60, 0, 0, 0, 0, 0, 0, 6}},   // 5 pumpkin generator
-    { 6, 0x2000000, 0, 0,    999999, 32, 0,  0, {0,  0, 0, 0, 0, 0, 0, 1}},   // 6 blast seed
-    { 7, 0x2003000, 0, 7680, 999999, 24, 0,  0, {0,  0, 0, 0, 0, 0, 0, 0}},   // 7 item
-    { 8, 0x800000,  0, 7680, 240,    24, 2,  9, {0,  0, 0, 0, 0, 0, 0, 1}},   // 8 leaf actor
-    { 9, 0x2800000, 0, 0,    1600,   32, 2,  0, {0,  0, 0, 0, 0, 0, 0, 0}},   // 9 breakable block
-    {10, 0x800000,  0, 7680, 3200,   48, 80, 9, {0,  0, 0, 0, 0, 0, 0, 12}},  // 10 spaceship
-    {11, 0x800200,  0, 7680, 240,    24, 2,  9, {32, 0, 0, 0, 0, 0, 0, 1}},   // 11 pumpkin
-    {12, 0x800100,  0, 7684, 3200,   24, 80, 9, {0,  0, 0, 0, 0, 0, 0, 1}},   // 12 inert target
-    {13, 0x800100,  0, 0,    999999, 24, 0,  0, {0,  0, 0, 0, 0, 0, 0, 0}},   // 13 stomper
-    {14, 0x400,     0, 0,    32000,  80, 0,  0, {0,  0, 0, 0, 0, 0, 0, 0}},   // 14 large boss body
-    {15, 0x800000,  0, 0,    24,     24, 0,  5, {0,  0, 0, 0, 0, 0, 0, 0}},   // 15 (created by nothing)
+    // type  flags  draw shadow            hit points radius base sound     properties 32..39
+    { 0, 0,         0, 0,                0,      0,  0,   0,       {0,  0, 0, 0, 0, 0, 0, 0}},  // 0 nothing
+    { 1, 0x2800000, 0, 0,                1200,   32, 80,  0,       {60, 0, 0, 0, 0, 0, 0, 8}},  // 1 generator
+    { 2, 0,         0, 0,                0,      0,  0,   0,       {0,  0, 0, 0, 0, 0, 0, 0}},  // 2 nothing
+    { 3, 0x2002000, 0, 0,                0,      0,  0,   0,       {0,  0, 0, 0, 0, 0, 0, 0}},  // 3 stage device
+    { 4, 0x2002000, 0, 0,                999999, 36, 100, 0,       {0, 0, 0, 0, 0, 0, 0, 6}},  // 4 floor switch, door, gate
+    { 5, 0x2800000, 0, 0,                1200,   32, 80,  0,       {60, 0, 0, 0, 0, 0, 0, 6}},  // 5 pumpkin generator
+    { 6, 0x2000000, 0, 0,                999999, 32, 0,   0,       {0,  0, 0, 0, 0, 0, 0, 1}},  // 6 blast seed
+    { 7, 0x2003000, 0, SPR_SHADOW_SMALL, 999999, 24, 0,   0,       {0,  0, 0, 0, 0, 0, 0, 0}},  // 7 item
+    { 8, 0x800000,  0, SPR_SHADOW_SMALL, 240,    24, 2,   SE_POOF, {0,  0, 0, 0, 0, 0, 0, 1}},  // 8 leaf actor
+    { 9, 0x2800000, 0, 0,                1600,   32, 2,   0,       {0,  0, 0, 0, 0, 0, 0, 0}},  // 9 breakable block
+    {10, 0x800000,  0, SPR_SHADOW_SMALL, 3200,   48, 80,  SE_POOF, {0,  0, 0, 0, 0, 0, 0, 12}},  // 10 spaceship
+    {11, 0x800200,  0, SPR_SHADOW_SMALL, 240,    24, 2,   SE_POOF, {32, 0, 0, 0, 0, 0, 0, 1}},  // 11 pumpkin
+    {12, 0x800100,  0, SPR_SHADOW_LARGE, 3200,   24, 80,  SE_POOF, {0,  0, 0, 0, 0, 0, 0, 1}},  // 12 inert target
+    {13, 0x800100,  0, 0,                999999, 24, 0,   0,       {0,  0, 0, 0, 0, 0, 0, 0}},  // 13 stomper
+    {14, 0x400,     0, 0,                32000,  80, 0,   0,       {0,  0, 0, 0, 0, 0, 0, 0}},  // 14 large boss body
+    {15, 0x800000,  0, 0,                24,     24, 0,   SE_PEW,  {0,  0, 0, 0, 0, 0, 0, 0}},  // 15 (created by nothing)
 };
 // clang-format on
 static_assert(sizeof kActorDefs / sizeof kActorDefs[0] == kActorTypeCount);
 
 namespace {
 
-constexpr int kActorClass = 3;
-constexpr int kEffectClassFirst = 5;  // effects: classes 5 and 6
-constexpr int kEffectClassLast = 6;
 constexpr int kSpawnAttempts = 20;
 constexpr int kSpawnTypeLimit = 128;  // types above this fail at once
 constexpr int kKindLimit = kActorKindCount;  // kinds 0..95 have handlers
@@ -56,10 +54,6 @@ constexpr int kDyingKindLast = 127;  // kinds 1..127 die
 /// blast; tougher ones in their pattern.
 constexpr int kSmallActorHitPoints = 999;
 constexpr int kScoreItemFirstDropped = 17;  // a blast of level c drops type min(c / 4 + 17, 23)
-
-// Tutorial topics of deaths.
-constexpr int kTopicVariantFirst = 28;  // 28 + variant, for variants 1..3
-constexpr int kTopicPumpkin = 28;
 
 int attack_level(int player) {
     return player >= 0 && player < kPlayerCount ? sys_get(SYS_ATTACK_FIRST + player) : 0;
@@ -70,8 +64,8 @@ bool is_player(int p) { return p >= 0 && p < kPlayerCount; }
 // The first effect (class 5 or 6) that is not persistent goes, to make room
 // for an actor; false when there is none.
 bool drop_an_effect() {
-    int slot = kFirstMarker + kEffectClassFirst - 1;  // the marker in front of class 5
-    const int end = kFirstMarker + kEffectClassLast;  // the marker behind class 6
+    int slot = kFirstMarker + CLASS_OVERLAY - 1;  // the marker in front of class 5
+    const int end = kFirstMarker + CLASS_EFFECT;  // the marker behind class 6
     for (int n = 0; n < kListWalkLimit && slot != end && slot != kListTail; ++n) {
         slot = prop_get(P_NEXT, slot);
         if (prop_get(P_TYPE, slot) == kMarkerType) continue;
@@ -85,10 +79,10 @@ bool drop_an_effect() {
 void request_death_topic(int type, int param) {
     if (type == ACTOR_LEAF) {
         const int variant = leaf_variant(param), topic = kLeafSubtypes[leaf_subtype(param)].topic;
-        if (variant >= 1) request_tutorial(kTopicVariantFirst + variant);
+        if (variant >= 1) request_tutorial(TOPIC_LEAF_VARIANT_FIRST + variant);
         else if (topic >= 0) request_tutorial(topic);
     } else if (type == ACTOR_PUMPKIN) {
-        request_tutorial(kTopicPumpkin);
+        request_tutorial(TOPIC_PUMPKIN);
     }
 }
 
@@ -113,7 +107,7 @@ int spawn_actor(int x, int y, int layer, int type) {
         slot = spawn_object(x, y, layer, def.draw_kind, kActorTypeBase + type);
     }
     if (slot < 0) return -1;
-    if (def.draw_kind == 0) prop_set(P_SPRITE, slot, kActorDrawKindBase + type);
+    if (def.draw_kind == 0) prop_set(P_SPRITE, slot, DK_ACTOR_FIRST + type);
     prop_set(P_HIT_RADIUS, slot, def.radius);
     prop_set(AP_DAMAGE, slot, sys_get(SYS_DANGER) + def.base_value);
     set_hit_points(slot, def.hit_points);
@@ -210,15 +204,11 @@ void actor_remove(int slot) {
 }
 
 void clear_actors() {
-    int slot = kFirstMarker + kActorClass - 1;  // the marker in front of class 3
-    const int end = kFirstMarker + kActorClass;
-    for (int n = 0; n < kListWalkLimit && slot != end && slot != kListTail; ++n) {
-        slot = prop_get(P_NEXT, slot);
-        if (slot == end || prop_get(P_TYPE, slot) == kMarkerType) continue;
-        if (prop_get(P_FLAGS, slot) & kActorSpared) continue;
+    each_actor([](int slot) {
+        if (prop_get(P_FLAGS, slot) & kActorSpared) return;
         prop_clear_bits(P_FLAGS, slot, kActorNeverDies);
         actor_damage(slot, kNoAttacker, 999999, 0);
-    }
+    });
 }
 
 void slow_down(int a) {

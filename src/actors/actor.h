@@ -10,8 +10,11 @@
 
 #include <cstdint>
 
-// Actor types: the type word of an actor is kActorTypeBase + type, and its
-// kind handler is kind table entry kActorKindFirst + type.
+#include "world/object_table.h"
+
+// Actor types: the type word of an actor is kActorTypeBase + type, its kind
+// handler is kind table entry kActorKindFirst + type and it is drawn by draw
+// kind DK_ACTOR_FIRST + type unless its definition names another.
 enum ActorType {
     ACTOR_GENERATOR = 1,
     ACTOR_DEVICE = 3,  ///< boss core, kill gate, switch cycler, vent
@@ -29,11 +32,6 @@ enum ActorType {
 };
 constexpr int kActorTypeCount = 16;
 constexpr int kActorTypeBase = 0x30000000;
-/// Kind table entry of actor type t is kActorKindEntry + t (the kind table's
-/// class-3 range begins there).
-constexpr int kActorKindEntry = 128;
-/// Draw kind of actor type t when its definition names none.
-constexpr int kActorDrawKindBase = 32;
 /// Layer of every actor the game creates.
 constexpr int kActorLayer = 9;
 
@@ -42,10 +40,12 @@ enum ActorProp {
     AP_STATE = 26,  ///< per type
     AP_STATE_FRAMES = 27,  ///< per type
     AP_TIMER = 28,  ///< per type
+    AP_DIRECTION = 18,  ///< walkers: walking direction 1 +x, 2 +y, 3 -x, 4 -y
     AP_ATTACKER = 30,  ///< last attacking player; -2 after the clearing sweep
     AP_PARAM = 31,  ///< param byte: the map cell's param field, or the creator's
     AP_VALUE_FIRST = 32,  ///< 32..39: per-type values from the definition
     AP_DROPS = 39,  ///< items dropped at death
+    AP_HURT = 45,  ///< while above 0 the giant shows its hurt head and a flying leaf its bare one
     AP_BLINK = 46,  ///< per type (score items: blink counter)
     AP_FALL = 47,  ///< fall speed of falling actors
     AP_DAMAGE = 56,  ///< damage dealt to players
@@ -82,7 +82,7 @@ constexpr int kChainFrames = 120;
 struct ActorDef {
     int type;  ///< actor type (the row's own number)
     int flags;  ///< ORed into the flag word
-    int draw_kind;  ///< 0: draw kind kActorDrawKindBase + type
+    int draw_kind;  ///< 0: draw kind DK_ACTOR_FIRST + type
     int shadow;  ///< shadow picture of the figure; not read
     int hit_points;  ///< properties 54 and 55
     int radius;  ///< property 52
@@ -118,6 +118,18 @@ void actor_death_effects(int slot);
 void actor_remove(int slot);
 /// The clearing sweep: every actor not spared dies at its bookkeeping.
 void clear_actors();
+/// Calls visit(slot) for every actor (the class-3 segment of the object
+/// list), in list order; the walk is bounded like every walk of the list.
+template <typename Visit>
+void each_actor(Visit visit) {
+    int slot = kFirstMarker + CLASS_ACTOR - 1;  // the marker in front of class 3
+    const int end = kFirstMarker + CLASS_ACTOR;
+    for (int n = 0; n < kListWalkLimit; ++n) {
+        slot = prop_get(P_NEXT, slot);
+        if (slot == end || slot == kListTail || slot <= 0) return;
+        if (prop_get(P_TYPE, slot) != kMarkerType) visit(slot);
+    }
+}
 /// Friction on the current object's velocity: each component nearer to 0
 /// than a stops, the others move a toward 0.
 void slow_down(int a);

@@ -4,6 +4,7 @@
  */
 #include "actors/ambient.h"
 
+#include "data/sheet_tables.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
 #include "world/object_update.h"
@@ -14,9 +15,9 @@ namespace {
 
 constexpr int kEffectLayer = 21;
 constexpr int kSplashLayer = 7;
-constexpr int kStreakSprite = 0x20003c1;  // additive
-constexpr int kSplashSprite = 962;
-constexpr int kMoteSprite = 0x2000388;    // additive
+constexpr int kStreakSprite = additive_sprite(SPR_STREAK);
+constexpr int kSplashSprite = SPR_PUFF;
+constexpr int kMoteSprite = additive_sprite(SPR_STAR_SPARK);
 constexpr int kDown = 54000;
 constexpr int kStreakSpeed = 4096;        // 16 pixels a frame
 constexpr int kMoteHeading = 48000;       // down and a little to the side

@@ -10,6 +10,7 @@
 #include "actors/combat_local.h"
 #include "actors/player.h"
 #include "actors/player_slots.h"
+#include "data/sheet_tables.h"
 #include "io/sound.h"
 #include "stage/map.h"
 #include "world/object_table.h"
@@ -21,9 +22,9 @@
 namespace {
 
 // Sprite words of the three blast types.
-constexpr int kHarmlessSprite = 928;
-constexpr int kHostileSprite = 936;
-constexpr int kFriendlySprite = 944;
+constexpr int kHarmlessSprite = SPR_BLAST_HARMLESS;
+constexpr int kHostileSprite = SPR_BLAST_HOSTILE;
+constexpr int kFriendlySprite = SPR_BLAST_FRIENDLY;
 /// Depth-sort line of a blast below its centre.
 constexpr int kBlastDepth = 48;
 constexpr int kBlastRadius = 16;
@@ -34,7 +35,7 @@ constexpr int kBlastShownFlags = 0x20008000;
 constexpr int kBurstSparkLayer = 20;
 
 constexpr int kWarningLayer = 6;
-constexpr int kWarningSprite = 0x2001e09;
+constexpr int kWarningSprite = additive_sprite(SPR_WARNING_MARKER);
 
 constexpr int kSeedLifetime = 3600;  // a minute, then it fizzles
 constexpr int kSeedReach2 = 400;  // 20 pixels
@@ -42,8 +43,6 @@ constexpr int kSeedShake = 30;
 constexpr int kBounceFrames = 32;
 /// Cell bits a seed keeps for itself while it lies there.
 constexpr int kSeedCellBits = static_cast<int>(kCellAirBlock | kCellOccupied | kCellActorMark);
-
-constexpr int kActorClass = 3;
 
 }  // namespace
 
@@ -83,10 +82,10 @@ void blast_update(int slot) {
         // actors.
         const int masks[2] = {static_cast<int>(kActorCanBeHit), static_cast<int>(kActorBlastReach)};
         int found[2];
-        find_touching_two(x, y, kBlastRadius, masks, kActorClass, found);
+        find_touching_two(x, y, kBlastRadius, masks, CLASS_ACTOR, found);
         if (found[0] > 0) {
             actor_damage(found[0], prop_get(B_ATTACKER, slot), damage, level);
-            found[1] = find_touching(x, y, kBlastRadius, masks[1], kActorClass);
+            found[1] = find_touching(x, y, kBlastRadius, masks[1], CLASS_ACTOR);
         }
         if (found[1] > 0) actor_damage(found[1], prop_get(B_ATTACKER, slot), damage, level);
     } else if (damage > 0) {

@@ -12,7 +12,6 @@
 #include "actors/actor.h"
 #include "actors/blast.h"
 #include "actors/combat_local.h"
-#include "actors/device_local.h"
 #include "actors/player_slots.h"
 #include "io/sound.h"
 #include "stage/map.h"
@@ -34,28 +33,11 @@ constexpr int kCyclerTrail = 5;  // the bit cleared is 5 ahead (3 behind) of the
 
 constexpr int kVentBlastRise = 16;  // its blasts go off 16 pixels above the cell
 constexpr int kVentSpoutRise = 96;  // the sparks spout 96 pixels above it
-constexpr int kVentSpark = 0x2000382;
+constexpr int kVentSpark = additive_sprite(SPR_SPARK + 2);
 constexpr int kVentSparkLayer = 9;
 constexpr int kVentSparkSpeed = 1200;
 
 constexpr int kKillGateMark = 0x40;  // param bit of the actors a kill gate waits for
-
-// The class-3 segment of the object list: from the marker in front of it
-// (the marker of class 2) to its own marker.
-constexpr int kActorClass = 3;
-constexpr int kActorSegmentStart = kFirstMarker + kActorClass - 1;
-constexpr int kActorSegmentEnd = kFirstMarker + kActorClass;
-
-// Calls f(slot) for every actor, in list order.
-template <class F>
-void each_actor(F f) {
-    int slot = kActorSegmentStart;
-    for (int n = 0; n < kListWalkLimit; ++n) {
-        slot = prop_get(P_NEXT, slot);
-        if (slot == kActorSegmentEnd || slot == kListTail || slot <= 0) return;
-        if (prop_get(P_TYPE, slot) != kMarkerType) f(slot);
-    }
-}
 
 int clamp_to_int(int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT_MAX)); }
 
@@ -158,7 +140,7 @@ void vent(int slot) {
             map_unmark_at(x, y, static_cast<int>(kCellActorMark));
             prop_set_bits(P_FLAGS, slot, kDeviceOpen);
             spawn_blast(x, y - kVentBlastRise, BLAST_HARMLESS, 0);
-            play_se(SE_STOMP);
+            play_se(SE_THUD);
         }
     }
     if (!sealed)

@@ -8,9 +8,9 @@
 
 #include "actors/actor.h"
 #include "actors/device.h"
-#include "actors/device_local.h"
 #include "actors/player.h"
 #include "actors/player_slots.h"
+#include "data/sheet_tables.h"
 #include "io/sound.h"
 #include "stage/map.h"
 #include "world/object_table.h"
@@ -29,7 +29,7 @@ constexpr int kStomperAdvance = 96;  // half a slow cycle
 constexpr int kStomperFastParam = 5;  // the fast stomper placed ahead starts on the floor
 constexpr int kStomperSpeedMask = 3;
 constexpr int kStomperFastBits = 1;
-constexpr int kStrikeSpark = 0x2000380;
+constexpr int kStrikeSpark = additive_sprite(SPR_SPARK);
 constexpr int kStrikeSparkLayer = 8;
 constexpr int kStrikeSparks = 16;
 constexpr int kStrikeSparkSpeed = 800;
@@ -78,8 +78,8 @@ void floor_switch(int slot, int key) {
         if (std::abs(px - x) >= kPressReach || std::abs(py - y) >= kPressReach) continue;
         sys_set(SYS_STAGE_FLAGS, sys_get(SYS_STAGE_FLAGS) | door_bit(key));
         sys_set(SYS_SHAKE, kPressShake);
-        play_se(SE_SWITCH);
-        request_tutorial(kTopicSwitches);
+        play_se(SE_CLUNK);
+        request_tutorial(TOPIC_SWITCHES);
     }
 }
 
@@ -98,7 +98,7 @@ void switch_update(int slot) {
         const bool bit = s <= kGateLast && (sys_get(SYS_SWITCHES) & switch_bit(s - kGateFirst));
         const bool first = prop_get(P_AGE, slot) == 0;
         if (follow_bit(slot, bit, kClosedCell | static_cast<int>(kCellOccupied)) && !first)
-            play_se(SE_SWITCH);
+            play_se(SE_CLUNK);
     }
 }
 
@@ -136,7 +136,7 @@ void stomper_update(int slot) {
     } else if (p == drop + kStomperDropFrames) {
         ring_spark_burst(x, y, kStrikeSparkLayer, kStrikeSpark, kStrikeSparks, kStrikeSparkSpeed);
         if (!is_off_screen(x, y)) {
-            play_se(SE_STOMP);
+            play_se(SE_THUD);
             sys_set(SYS_SHAKE, kStrikeShake);
         }
         const int r = stomper_reach(sys_get(SYS_DANGER));

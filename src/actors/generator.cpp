@@ -11,6 +11,7 @@
 #include "actors/combat_local.h"
 #include "actors/enemy_local.h"
 #include "actors/leaf.h"
+#include "data/sheet_tables.h"
 #include "io/sound.h"
 #include "stage/map.h"
 #include "world/game_math.h"
@@ -52,16 +53,15 @@ constexpr int kRegenSparkHeading = 162000;  // straight up
 constexpr int kRegenSparkSpeed = 256;
 
 constexpr int kPumpkinRegenPeriod = 1600;  // frames of the game clock
-constexpr int kPuffSprite = 905;
-constexpr int kPuffSoonSprite = 897;  // the spawn timer is nearly out
-constexpr int kPuffFullSprite = 898;  // all its children are out
+constexpr int kPuffSprite = SPR_STAR_SPARK + 1;
+constexpr int kPuffSoonSprite = SPR_SPARK + 1;  // the spawn timer is nearly out
+constexpr int kPuffFullSprite = SPR_SPARK + 2;  // all its children are out
 constexpr int kPuffSoon = 30;
 constexpr int kPuffRise = 8;
 constexpr int kPuffLayer = 9;
 constexpr int kPuffHeading = 159000;  // up, spread over 6000 units
 constexpr int kPuffSpread = 6000;
 constexpr int kPuffSpeed = 800;
-constexpr int kAdditive = 0x2000000;
 
 int scheme() { return sys_get(SYS_SCHEME); }
 
@@ -70,7 +70,7 @@ int scheme() { return sys_get(SYS_SCHEME); }
 // on and drops items).
 void destroyed(int slot, int pattern) {
     prop_clear_bits(P_FLAGS, slot, static_cast<int>(kActorCanBeHit));
-    play_se(SE_GENERATOR_DOWN);
+    play_se(SE_CRASH);
     sys_set(SYS_SHAKE, kDestroyedShake);
     int x, y;
     get_xy(slot, &x, &y);
@@ -90,7 +90,7 @@ void revive(int slot) {
     prop_zero(GP_TIMER, slot);
     int x, y;
     get_xy(slot, &x, &y);
-    if (!is_off_screen(x, y)) play_se(SE_GENERATOR_BACK);
+    if (!is_off_screen(x, y)) play_se(SE_WIND_UP);
 }
 
 // The spawn timer after an emission: the interval, halved when stated.
@@ -162,7 +162,7 @@ int emit_child(int type, int probe) {
 }
 
 void generator_update(int slot) {
-    if (prop_get(P_AGE, slot) == kTopicFrame) request_tutorial(kTopicGenerator);
+    if (prop_get(P_AGE, slot) == kTopicFrame) request_tutorial(TOPIC_GENERATOR);
     if (sys_get(SYS_PHASE) == PHASE_PLAY) {
         const int s = scheme();
         if (prop_get(P_HP, slot) >= 1) {
@@ -217,7 +217,7 @@ void pumpkin_generator_update(int slot) {
     get_xy(slot, &x, &y);
     map_mark_at(x, y, static_cast<int>(kCellOccupied));
     if (puff > 0) {
-        spawn_spark(x, y - kPuffRise, kPuffLayer, puff | kAdditive, kPuffHeading + game_random(kPuffSpread),
+        spawn_spark(x, y - kPuffRise, kPuffLayer, additive_sprite(puff), kPuffHeading + game_random(kPuffSpread),
                     kPuffSpeed, 1000);
         prop_inc(GP_PUFF, slot);
     } else {

@@ -37,7 +37,6 @@ constexpr int kJumpHeight = 8;
 constexpr int kRevealSparks = 32;
 constexpr int kSparkleFrames = 30;
 constexpr int kSparkleReach2 = 800;
-constexpr int kTopicHiddenItems = 2;
 
 constexpr int kFlying = kActorTypeBit;
 constexpr int kTarget = 30;  // the player a score item flies to
@@ -57,8 +56,8 @@ constexpr int kPopupFadeFrom = 8;
 constexpr int kPopupGone = 36;
 constexpr int kPopupRise = 256;  // a pixel a frame
 constexpr int kPopupDigits = 5;
-constexpr int kValueDrawKind = 5;
-constexpr int kLabelDrawKind = 3;
+constexpr int kValueDrawKind = DK_NUMBER;
+constexpr int kLabelDrawKind = DK_LABEL;
 constexpr int kLifeMaxBonusLayer = 24;
 constexpr int kLifeMaxBonus = 10000;
 
@@ -72,16 +71,9 @@ struct Bottle {
     int bonus;  ///< score at the maximum level; the popup shows ten times it
     int bonus_colour;
 };
-constexpr Bottle kAttack = {SYS_ATTACK_FIRST, 0, 1000, kValueColour};
-constexpr Bottle kRange = {SYS_RANGE_FIRST, 6, 1000, kValueColour};
-constexpr Bottle kGuard = {SYS_GUARD_FIRST, 8, 500, kLabelColour};
-
-// Tutorial topics of the other items.
-constexpr int kTopicLifeMaxUp = 1;
-constexpr int kTopicPoison = 10;
-constexpr int kTopicMuteking = 7;
-constexpr int kTopicRecovery = 5;
-constexpr int kTopicTimeExtend = 3;
+constexpr Bottle kAttack = {SYS_ATTACK_FIRST, TOPIC_ATTACK_UP, 1000, kValueColour};
+constexpr Bottle kRange = {SYS_RANGE_FIRST, TOPIC_RANGE_UP, 1000, kValueColour};
+constexpr Bottle kGuard = {SYS_GUARD_FIRST, TOPIC_GUARD_UP, 500, kLabelColour};
 
 // A value popup below the item showing `shown`, and points added.
 void bonus(int p, int x, int y, int points, int shown, int layer, int colour) {
@@ -118,7 +110,7 @@ void take(int t, int p, int x, int y) {
             take_bottle(kGuard, p, x, y);
             break;
         case ITEM_LIFEMAXUP: {
-            request_tutorial(kTopicLifeMaxUp);
+            request_tutorial(TOPIC_LIFEMAXUP);
             const int most = player_get(p, PL_LIFE_MAX) + kLifeMaxStep;
             if (most > kLifeMaxMost) {
                 player_set(p, PL_LIFE_MAX, kLifeMaxMost);
@@ -133,17 +125,17 @@ void take(int t, int p, int x, int y) {
             break;
         }
         case ITEM_POISON:
-            request_tutorial(kTopicPoison);
+            request_tutorial(TOPIC_POISON);
             player_damage(p, kPoisonDamage);
             bonus(p, x, y, 3000, 30000, kPopupLayer, kValueColour);
             break;
         case ITEM_MUTEKING:
-            request_tutorial(kTopicMuteking);
+            request_tutorial(TOPIC_MUTEKING);
             request_music(kInvincibleMusic);
             player_set(p, PL_INVINCIBLE, kInvincibleFrames);
             break;
         case ITEM_RECOVERY:
-            request_tutorial(kTopicRecovery);
+            request_tutorial(TOPIC_RECOVERY);
             player_set(p, PL_LIFE, player_get(p, PL_LIFE_MAX));
             play_se(SE_RESTORE);
             break;
@@ -153,7 +145,7 @@ void take(int t, int p, int x, int y) {
             play_se(SE_EXTRA_LIFE);
             break;
         case ITEM_TIME_EXTEND:
-            request_tutorial(kTopicTimeExtend);
+            request_tutorial(TOPIC_TIME_EXTEND);
             sys_set(SYS_TIME_LEFT, std::min(sys_get(SYS_TIME_LEFT) + kTimeExtension, kTimeMost));
             play_se(SE_RESTORE);
             break;
@@ -168,7 +160,7 @@ void take(int t, int p, int x, int y) {
 void hidden_item(int slot, int x, int y, int* z) {
     const int byte = prop_get(AP_PARAM, slot);
     if ((map_cell_at(x, y) & static_cast<int>(kCellHole)) || prop_get(AP_BLAST_LEVEL, slot) == 1) {
-        prop_set(AP_PARAM, slot, byte & ~kItemHidden);
+        prop_set(AP_PARAM, slot, byte & ~kParamHidden);
         fade_in(slot, 0);
         prop_set(AP_FALL, slot, kJumpSpeed);
         *z = kJumpHeight;
@@ -181,7 +173,7 @@ void hidden_item(int slot, int x, int y, int* z) {
         if (distance2(x, y, player_get(p, PL_CURSOR_X), player_get(p, PL_CURSOR_Y)) >= kSparkleReach2)
             continue;
         player_set(p, PL_SPARKLE, kSparkleFrames);
-        request_tutorial(kTopicHiddenItems);
+        request_tutorial(TOPIC_HIDDEN_ITEMS);
     }
 }
 
@@ -238,7 +230,7 @@ void item_update(int slot) {
             prop_inc(AP_FALL, slot);
         }
     }
-    if (prop_get(AP_PARAM, slot) & kItemHidden) {
+    if (prop_get(AP_PARAM, slot) & kParamHidden) {
         hidden_item(slot, x, y, &z);
         set_xyz(x, y, z);
         return;
@@ -290,8 +282,8 @@ int rising_popup(int x, int y, int draw_kind, int shown, int layer, int colour) 
     const int slot = spawn_effect_moving(x, y, layer, draw_kind, 3 * kQuarterTurn, kPopupRise);
     if (slot < 0) return -1;
     prop_set(P_COLOUR, slot, colour);
-    prop_set(64, slot, shown);
-    prop_set(65, slot, kPopupDigits);
+    prop_set(P_SHOWN, slot, shown);
+    prop_set(P_SHOWN_DIGITS, slot, kPopupDigits);
     schedule(slot, OP_ADD_ALPHA, kPopupFadeFrom, 32, -8);
     schedule_once(slot, OP_KILL, kPopupGone);
     return slot;

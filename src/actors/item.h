@@ -22,8 +22,7 @@ enum ItemType {
     ITEM_SCORE_LAST = 23,
 };
 constexpr int kItemTypeMask = 0x1f;
-/// Item byte bit of an item hidden under the floor.
-constexpr int kItemHidden = 0x40;
+// An item hidden under the floor carries kParamHidden in its item byte.
 /// Label of item type t is kItemLabelFirst + t.
 constexpr int kItemLabelFirst = 176;
 

@@ -13,6 +13,7 @@
 #include "actors/enemy_local.h"
 #include "actors/item.h"
 #include "actors/player_slots.h"
+#include "data/sheet_tables.h"
 #include "io/sound.h"
 #include "media/window.h"
 #include "stage/map.h"
@@ -68,9 +69,6 @@ constexpr int kRingSparks = 16;
 constexpr int kRingSparkSpeed = 1200;
 constexpr int kSurvivorCooldown = 60;
 
-constexpr int kFreezeSoundPeriod = 90;
-constexpr int kEndingQuiet = 300;  // no freeze sounds once the ending has run this long
-
 constexpr int kEscapeFrames = 300;
 constexpr int kLongTrap = 60;  // a countdown below this: trapped over 240 frames
 constexpr int kLongBurialBonus = 30;
@@ -89,7 +87,7 @@ constexpr int kLandedRange = 999;
 /// Ranges below this attack without looking.
 constexpr int kLookRange = 40;
 constexpr int kSightStep = 16;
-constexpr int kWarningSprite = 197;
+constexpr int kWarningSprite = SPR_ALERT;
 constexpr int kWarningLayer = 20;
 constexpr int kWarningRise = 32;
 
@@ -134,7 +132,7 @@ void bury(int slot, int x, int y) {
     const int seed = spawn_actor(x, y, kActorLayer, ACTOR_BLAST_SEED);
     if (seed > 0) prop_set(AP_PARAM, seed, prop_get(AP_PARAM, slot));
     map_mark_at(x, y, static_cast<int>(kCellAirBlock));
-    request_tutorial(kTopicBlastAttack);
+    request_tutorial(TOPIC_BLAST_ATTACK);
 }
 
 // The new walk: a direction that is free 20 pixels ahead (turning left,
@@ -249,8 +247,7 @@ bool leaf_walk(int slot) {
 
     if (sys_get(SYS_PHASE) == PHASE_RESPAWN && !leaf_is_diver(s)) {
         // Everything stands still while the player waits to come back.
-        if (prop_get(P_AGE, slot) % kFreezeSoundPeriod == 0 && sys_get(SYS_ENDING_FRAMES) < kEndingQuiet)
-            play_se(SE_LEAF);
+        rustle_while_frozen(slot);
     } else if (prop_get(P_FLAGS, slot) & kLeafInHole) {
         if (!(cell & static_cast<int>(kCellHole))) {
             bury(slot, x, y);
@@ -264,7 +261,7 @@ bool leaf_walk(int slot) {
             map_unmark_at(x, y, static_cast<int>(kCellActorMark));
             map_unmark_at(x, y, static_cast<int>(kCellHole));
             prop_clear_bits(P_FLAGS, slot, kLeafInHole);
-            play_se(SE_LEAF);
+            play_se(SE_RUSTLE);
             z = kClimbHeight;
             prop_set(LP_FALL, slot, kClimbFall);
         }
@@ -287,7 +284,7 @@ bool leaf_walk(int slot) {
                 if (!player_has_lives(p) || distance2_to_player(p, x, y) >= kDiveReach2) continue;
                 prop_set(AP_PARAM, slot, leaf_variant(param) << kLeafVariantShift | kLeafDiver);
                 prop_clear_bits(P_FLAGS, slot, static_cast<int>(kActorCanBeHit));
-                play_se(SE_DIVER);
+                play_se(SE_WARBLE);
                 fall = kDiveFall;
             }
         } else if (leaf_is_diver(s)) {
@@ -319,10 +316,10 @@ bool leaf_walk(int slot) {
                 prop_set_bits(P_FLAGS, slot, kLeafInHole);
                 prop_set(LP_WALK, slot, kEscapeFrames);
                 map_mark_at(x, y, static_cast<int>(kCellActorMark));
-                play_se(SE_HOLE_FALL);
+                play_se(SE_FALL);
                 x = cell_centre(x);
                 y = cell_centre(y);
-                request_tutorial(kTopicDigHole);
+                request_tutorial(TOPIC_DIG_HOLE);
             } else {
                 select_object(slot);
                 set_xyz(x, y, z);

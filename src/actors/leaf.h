@@ -7,6 +7,7 @@
  */
 #pragma once
 
+#include "actors/actor.h"
 #include "actors/blast.h"
 
 // The param byte (property 31) of a leaf actor or pumpkin.
@@ -33,7 +34,7 @@ constexpr int kLeafTough = 3;  ///< eight times the hit points, never falls into
 // Properties of leaf actors and pumpkins besides the actor framework's.
 enum LeafProp {
     LP_SPEED = 17,  ///< pixels a frame: 1, 2 for the quick variant
-    LP_DIRECTION = 18,  ///< walking direction 1 +x, 2 +y, 3 -x, 4 -y
+    LP_DIRECTION = AP_DIRECTION,
     LP_WALK = 28,  ///< frames left of the current walk; in a hole: escape countdown
     LP_TARGET = 30,  ///< the player aimed at
     LP_RANGE = 32,  ///< attack range in pixels

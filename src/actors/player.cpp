@@ -19,8 +19,6 @@ constexpr int kCharacterSpeed[kCharacterCount] = {
 };
 static_assert(sizeof kCharacterSpeed / sizeof kCharacterSpeed[0] == kCharacterCount);
 
-constexpr int kFacingDown = 6;
-
 }  // namespace
 
 int player_create(int x, int y, int p, int character) {

@@ -19,6 +19,13 @@ int player_move();
 /// The player's kind handler: moves it, then fires volleys, digs and fills
 /// holes and moves the dig cursor.
 void player_update(int slot);
+// Properties of the player's shot besides the common ones.
+enum ShotProp {
+    SHOT_TYPE = 26,  // picks its picture; type 2 flies on through actors
+    SHOT_LIFETIME = 28,
+    SHOT_OWNER = 30,  // the player who fired it
+    SHOT_DAMAGE = 56,
+};
 /// Creates one shot 16 pixels out from (x, y) along angle, living lifetime
 /// frames, owned by player; its slot or a value below 1.
 int spawn_shot(int x, int y, int angle, int lifetime, int player, int type);

@@ -14,16 +14,13 @@
 
 namespace {
 
-constexpr int kFacingUnit = 9000;
 constexpr int kShotSpacing = 9000;  // 15 degrees between the shots of a volley
 constexpr int kBaseShots = 3;
 constexpr int kBaseLifetime = 12;
 constexpr int kVolleyCooldown = 6;
 constexpr int kActionFrames = 12;
-constexpr int kSoundAction = 5;
 constexpr int kCursorStep = 4;
 constexpr int kShotPlain = 1;
-constexpr int kDirectionKeys = 0xf;
 
 // A hole can be dug only where nothing stands or blocks, and not in a cell
 // an actor keeps for itself.
@@ -35,7 +32,7 @@ void fire_volley(int p, int x, int y, int facing) {
     int angle = facing * kFacingUnit - (n - 1) * kShotSpacing / 2;
     for (int i = 0; i < n; ++i, angle += kShotSpacing) spawn_shot(x, y, angle, lifetime, p, kShotPlain);
     cur_set(PL_ACTION_TIMER, kVolleyCooldown);
-    play_se(kSoundAction);
+    play_se(SE_PEW);
 }
 
 // Fills the hole at (tx, ty) at once, or starts digging one that opens when
@@ -51,7 +48,7 @@ void dig_or_fill(int tx, int ty) {
         return;
     }
     cur_set(PL_ACTION_TIMER, kActionFrames);
-    play_se(kSoundAction);
+    play_se(SE_PEW);
 }
 
 // The cursor holds on the cell in front while the player stands or aims,

@@ -6,6 +6,7 @@
 
 #include "actors/player.h"
 #include "actors/player_slots.h"
+#include "data/sheet_tables.h"
 #include "world/object_table.h"
 #include "world/sparks.h"
 
@@ -16,7 +17,7 @@ constexpr int kRespawnStun = 120;
 constexpr int kAfterLifeInvulnerable = 240;
 constexpr int kAfterHitInvulnerable = 120;
 constexpr int kDangerEased = 4;
-constexpr int kHitPopSprite = 190;
+constexpr int kHitPopSprite = SPR_RING;
 constexpr int kHitPopLayer = 20;
 
 }  // namespace

@@ -4,6 +4,13 @@
  */
 #pragma once
 
+#include "io/input.h"
+
+/// One facing step of the player (PL_FACING), in angle units: 15 degrees.
+constexpr int kFacingUnit = 9000;
+/// The direction bits of the game input word.
+constexpr int kDirectionKeys = GAME_DOWN | GAME_LEFT | GAME_RIGHT | GAME_UP;
+
 /// v moved toward target by at most n.
 inline int approach(int v, int target, int n) {
     if (v < target) return v + n < target ? v + n : target;

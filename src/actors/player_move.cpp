@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kFacingUnit = 9000;     // one facing step: 15 degrees
 constexpr int kDirectionUnit = 27000;  // one of the eight directions
 constexpr int kTurnFree = 54000;       // most a facing turns in a frame
 constexpr int kTurnAiming = 9000;      // the same while SHOT is held
@@ -35,15 +34,11 @@ constexpr int kSpecialExitGraphic = 55;
 constexpr int kSwitchFirstBit = 0x10000;
 constexpr int kSwitchCount = 16;
 
-constexpr int kSoundExit = 16;
-constexpr int kSoundSpecialExit = 12;
-
 // Touch damage while invincible: reach added to the actor's radius.
 constexpr int kTouchReach = 40;
 constexpr int kTouchDamage = 400;
 
 constexpr int kNoDirection = -1;
-constexpr int kDirectionKeys = 0xf;
 // Direction 0..7 of the four direction bits (down 1, left 2, right 4, up 8);
 // opposite keys cancel, three keys leave the odd one out.
 constexpr int kDirectionOfKeys[16] = {
@@ -129,10 +124,10 @@ void read_plates(int x, int y) {
             sys_set(SYS_PHASE_FRAMES, 0);
             if (cell_graphic(cell) == kSpecialExitGraphic) {
                 sys_set(SYS_PHASE, PHASE_CLOSING_SPECIAL);
-                play_se(kSoundSpecialExit);
+                play_se(SE_WHOOSH);
             } else {
                 sys_set(SYS_PHASE, PHASE_CLOSING);
-                play_se(kSoundExit);
+                play_se(SE_EXIT);
             }
             break;
         case kPlateSwitchOn:
@@ -191,7 +186,7 @@ void invincibility(int x, int y) {
     const int v = cur_get(PL_INVINCIBLE);
     if (v <= 0) return;
     if (cur_set(PL_INVINCIBLE, v - 1) == 0) request_music(map_header_word(kMapMusic));
-    const int actor = find_touching(x, y, kTouchReach, kActorCanBeHit, 3);
+    const int actor = find_touching(x, y, kTouchReach, kActorCanBeHit, CLASS_ACTOR);
     if (actor > 0) actor_damage(actor, cur_get(PL_NUMBER), kTouchDamage, 0);
 }
 

@@ -9,8 +9,6 @@ int g_player_slots[kPlayerCount];
 
 namespace {
 constexpr int kNoPlayerDistance2 = 0x3fffffff;
-constexpr int kPhasePlay = 5;
-constexpr int kPhaseTimeUp = 6;
 
 bool player_exists(int p) { return player_slot(p) > 0; }
 }  // namespace
@@ -35,5 +33,5 @@ bool player_can_act(int p) {
 bool player_can_be_hit(int p) {
     int phase = sys_get(SYS_PHASE);
     return player_can_act(p) && player_get(p, PL_INVULNERABLE) < 1 &&
-           (phase == kPhasePlay || phase == kPhaseTimeUp);
+           (phase == PHASE_PLAY || phase == PHASE_TIME_UP);
 }

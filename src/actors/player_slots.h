@@ -11,7 +11,7 @@ constexpr int kPlayerCount = 4;
 
 // Player object properties besides the common ones of the object table.
 enum PlayerProp {
-    PL_FACING = 19,          // 0..23, the angle is facing x 9000
+    PL_FACING = 19,          // 0..23, the angle is facing x 9000 (kFacingDown: toward the screen)
     PL_ACTION = 26,          // action state (PlayerAction)
     PL_STEERING = 27,        // frames steered in a row
     PL_ACTION_TIMER = 28,
@@ -30,6 +30,9 @@ enum PlayerProp {
     PL_SHOWN_LIFE = 102,     // what the HUD gauges draw
     PL_SHOWN_LIFE_MAX = 103,
 };
+
+/// The facing of a player that faces the screen.
+constexpr int kFacingDown = 6;
 
 // Action states (property 26).
 enum PlayerAction {

@@ -4,6 +4,7 @@
  */
 #include "actors/actor.h"
 #include "actors/player.h"
+#include "data/sheet_tables.h"
 #include "stage/map.h"
 #include "world/game_math.h"
 #include "world/object_table.h"
@@ -21,17 +22,9 @@ constexpr int kShotRadius = 16;
 constexpr int kShotDamage = 80;
 constexpr int kShotPiercing = 2;  // a type that flies on through actors
 
-// Shot properties besides the common ones.
-constexpr int kPropShotType = 26;
-constexpr int kPropLifetime = 28;
-constexpr int kPropOwner = 30;
-constexpr int kPropDamage = 56;
-constexpr int kPropSpin = 13;  // rotation speed
-
-constexpr int kActorClass = 3;
 constexpr int kSparkLayer = 20;
-constexpr int kHitSpark = 0x2000380;
-constexpr int kDebris = 0x2000501;
+constexpr int kHitSpark = additive_sprite(SPR_SPARK);
+constexpr int kDebris = additive_sprite(SPR_SHOT_FIRST + 1);
 constexpr int kSparkSpeed = 256;
 
 void remove_current() { cur_set(P_FLAGS, static_cast<int>(kFlagRemove)); }
@@ -44,10 +37,10 @@ int spawn_shot(int x, int y, int angle, int lifetime, int player, int type) {
     const int shot = spawn_object(x + dx, y + dy, kShotLayer, DK_SHOT, kShotType);
     if (shot < 1) return shot;
     prop_set(P_HIT_RADIUS, shot, kShotRadius);
-    prop_set(kPropDamage, shot, kShotDamage);
-    prop_set(kPropShotType, shot, type);
-    prop_set(kPropLifetime, shot, lifetime);
-    prop_set(kPropOwner, shot, player);
+    prop_set(SHOT_DAMAGE, shot, kShotDamage);
+    prop_set(SHOT_TYPE, shot, type);
+    prop_set(SHOT_LIFETIME, shot, lifetime);
+    prop_set(SHOT_OWNER, shot, player);
     set_heading_speed(shot, angle, kShotSpeed, true);
     return shot;
 }
@@ -56,23 +49,23 @@ void shot_update(int) {
     const int x = cur_get(P_X), y = cur_get(P_Y);
     // Blast guards stop shots.
     bool stopped = (map_cell_at(x, y) & static_cast<int>(kCellBlastGuard)) != 0;
-    if (cur_get(P_AGE) >= cur_get(kPropLifetime)) {
+    if (cur_get(P_AGE) >= cur_get(SHOT_LIFETIME)) {
         remove_current();
         return;
     }
     if (!stopped) {
-        const int actor = find_touching(x, y, kShotRadius, kActorCanBeHit, kActorClass);
+        const int actor = find_touching(x, y, kShotRadius, kActorCanBeHit, CLASS_ACTOR);
         if (actor > 0) {
             spawn_spark(x, y, kSparkLayer, kHitSpark, game_random(kFullTurn), kSparkSpeed, 1000);
-            actor_damage(actor, cur_get(kPropOwner), cur_get(kPropDamage), 0);
-            if (cur_get(kPropShotType) != kShotPiercing) stopped = true;
+            actor_damage(actor, cur_get(SHOT_OWNER), cur_get(SHOT_DAMAGE), 0);
+            if (cur_get(SHOT_TYPE) != kShotPiercing) stopped = true;
         }
     }
     if (!stopped) return;
     const int debris = spawn_spark(x, y, kSparkLayer, kDebris, game_random(kFullTurn), kSparkSpeed, 1000);
     const int spin = game_random(6000) - 3000;
     if (debris > 0) {
-        prop_set(kPropSpin, debris, spin);
+        prop_set(P_SPIN, debris, spin);
         schedule(debris, OP_ADD_SCALE, 0, 15, -50);
     }
     remove_current();

@@ -26,11 +26,8 @@
 
 namespace {
 
-constexpr int kActorClass = 3;
 constexpr int kGeneratorType = kActorTypeBase + ACTOR_GENERATOR;
 
-constexpr int kFreezeSoundPeriod = 90;
-constexpr int kEndingQuiet = 300;
 constexpr int kFrozenFriction = 64;
 
 constexpr int kNearReach2 = 1024;  // 32 pixels: a player beneath it
@@ -102,19 +99,6 @@ constexpr int kHittableHeight = 8;
 int floor32(int v) { return v - (v % kCellB + kCellB) % kCellB; }
 int step_toward(int v, int target) { return v + (target > v) - (target < v); }
 
-// Slots of the class-3 objects, in list order; the walk is bounded like
-// every walk of the list.
-template <typename Visit>
-void each_actor(Visit visit) {
-    int slot = kFirstMarker + kActorClass - 1;  // the marker in front of class 3
-    const int end = kFirstMarker + kActorClass;
-    for (int n = 0; n < kListWalkLimit; ++n) {
-        slot = prop_get(P_NEXT, slot);
-        if (slot == end || slot == kListTail || slot <= 0) return;
-        if (prop_get(P_TYPE, slot) != kMarkerType) visit(slot);
-    }
-}
-
 bool anyone_captured() {
     for (int p = 0; p < kPlayerCount; ++p)
         if (player_has_lives(p) && player_get(p, PL_ACTION) == ACTION_CAPTURED) return true;
@@ -145,7 +129,7 @@ int hover(int slot, int state, int t, int x, int y, int z) {
     } else if (t >= kRestlessFrames) {
         next = SHIP_DROP;
     }
-    request_tutorial(kTopicSpaceship);
+    request_tutorial(TOPIC_SPACESHIP);
     return next;
 }
 
@@ -213,7 +197,7 @@ int drop_divers(int t, int x, int y) {
             prop_set(LP_FALL, diver, kDiverFall);
             prop_clear_bits(P_FLAGS, diver, static_cast<int>(kActorCanBeHit));
         }
-        play_se(SE_DIVER);
+        play_se(SE_WARBLE);
     }
     return t >= kDropFrames ? SHIP_HOVER : SHIP_DROP;
 }
@@ -273,7 +257,7 @@ bool dying(int slot, int t, int* x, int* y, int* z) {
     *z -= (t - 128) / 4;
     if (*z >= 1) return false;
     *z = 0;
-    play_se(SE_GENERATOR_DOWN);
+    play_se(SE_CRASH);
     prop_set(AP_PARAM, slot, kDeathPattern);
     prop_set(P_LAYER, slot, kActorLayer);
     select_object(slot);
@@ -310,7 +294,7 @@ void drift(int slot, int t, int x, int y, int z) {
         polar_offset(heading, speed, &vx, &vy);
         prop_set(P_VX, slot, vx);
         prop_set(P_VY, slot, vy);
-        play_se(SE_DASH);
+        play_se(SE_WHOOSH);
     }
 }
 
@@ -325,8 +309,7 @@ void spaceship_update(int slot) {
     int next = state;
 
     if (sys_get(SYS_PHASE) == PHASE_RESPAWN) {
-        if (prop_get(P_AGE, slot) % kFreezeSoundPeriod == 0 && sys_get(SYS_ENDING_FRAMES) < kEndingQuiet)
-            play_se(SE_LEAF);
+        rustle_while_frozen(slot);
         select_object(slot);
         slow_down(kFrozenFriction);
     } else {

@@ -95,7 +95,7 @@ void hold_loading_screen() {
         ProcessMessage();
         loading_screen_step();
     }
-    release_loading_image(sprite_image(kSpriteNone));
+    release_loading_image(sprite_image(SPR_NONE));
 }
 
 }  // namespace

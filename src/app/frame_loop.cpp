@@ -28,10 +28,6 @@
 
 namespace {
 
-// System properties the loop reads.
-constexpr int kSysTutorialTopic = 66;  // topic + 1 of a hint to open, 0 none
-constexpr int kSysExitRequest = 127;
-
 // Passes of warm-up at the start of every loop run, in which exit requests
 // are not read.
 constexpr int kWarmUpPasses = 32;
@@ -174,21 +170,21 @@ bool quit_dialog() {
         input_update();
         if (input_pressed(GAME_RIGHT)) {
             selection = 1;
-            play_se(5);
+            play_se(SE_PEW);
         }
         if (input_pressed(GAME_LEFT)) {
             selection = 0;
-            play_se(5);
+            play_se(SE_PEW);
         }
         if (!is_skipped_frame()) {
             SetTint(32, 32, 64);
-            draw_sprite_now(0, 0, kSpriteCapture);
+            draw_sprite_now(0, 0, SPR_CAPTURE);
             SetTint(0, 0, 255);
             set_blend_cached(1, 128);
-            draw_sprite_stretched_now(x, y, x + kQuitBoxWidth, y + kQuitBoxHeight, kSpriteSolid);
+            draw_sprite_stretched_now(x, y, x + kQuitBoxWidth, y + kQuitBoxHeight, SPR_SOLID);
             reset_blend();
             tint_white();
-            draw_sprite_stretched_now(x, y, x + kQuitBoxWidth, y + 16, kSpriteSolid);
+            draw_sprite_stretched_now(x, y, x + kQuitBoxWidth, y + 16, SPR_SOLID);
             DrawRectangle(x, y, x + kQuitBoxWidth, y + kQuitBoxHeight, PackColor(255, 255, 255), 0);
             DrawTextLine(x + 4, y + 1, kQuitQuestion, PackColor(0, 0, 0), PackColor(255, 255, 255));
             for (int k = 0; k < 2; ++k) {
@@ -220,7 +216,7 @@ int frame_loop() {
         input_update();
         if (mode & kModePlayRuns) {
             if (input_pressed(GAME_SNAPSHOT)) {
-                play_se(3);
+                play_se(SE_SHUTTER);
                 take_screenshot();
             }
             record_frame();
@@ -233,7 +229,7 @@ int frame_loop() {
         // window opens for it and play pauses until the window asks to
         // resume; with hints off the topic is dropped (it stays marked as
         // raised, so it never comes back in this game).
-        if (const int topic = sys_get(kSysTutorialTopic); topic > 0) {
+        if (const int topic = sys_get(SYS_TUTORIAL_PENDING); topic > 0) {
             // Play pauses only when the window could be made: with no window
             // nothing would ever ask to resume. Clearing the play bit (not
             // subtracting it) keeps the mode word whole if a topic comes up
@@ -242,7 +238,7 @@ int frame_loop() {
                 config_set(CFG_MODE_BITS, mode & ~kModePlayRuns);
                 set_freeze_flag(true);
             }
-            sys_set(kSysTutorialTopic, 0);
+            sys_set(SYS_TUTORIAL_PENDING, 0);
         }
         // MENU held during play opens the pause menu and freezes the game.
         if (pass > kPauseAfterPass && (mode & kModePlayRuns) && (held & GAME_MENU)) {
@@ -256,7 +252,7 @@ int frame_loop() {
         }
         if (ProcessMessage() != 0) return -1;
         if (warm_up == 0) {
-            const int request = sys_get(kSysExitRequest);
+            const int request = sys_get(SYS_EXIT_REQUEST);
             if (request == kExitToTitle) {
                 result = SCENE_TITLE;
                 warm_up = 1;

@@ -112,8 +112,8 @@ struct ClassRow {
     ObjectHandler handler;
 };
 constexpr ClassRow kClassHandlers[] = {
-    {1, menu_update},  // menus
-    {3, actor_class_update},  // actors
+    {CLASS_MENU, menu_update},  // menus
+    {CLASS_ACTOR, actor_class_update},  // actors
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "actors/actor.h"
 #include "actors/ambient.h"
 #include "actors/player_slots.h"
+#include "data/sheet_tables.h"
 #include "director/stage_flow.h"
 #include "io/sound.h"
 #include "stage/map.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kStageClockUnit = 800;
 constexpr int kTimeLimitUnit = 600;
-constexpr int kFacingDown = 6;
 
 // Bits a map entry clears in every cell: hole, occupied, wall, outside mark
 // and actor mark; the blocks and the blast guard stay.
@@ -110,10 +110,6 @@ void zooming_piece(int x, int y, int sprite, int grow_at, int shrink_at, int gon
 }
 
 constexpr int kCaptionBandColour = 0x40c0;
-constexpr int kCaptionStage = 606;       // then the stage digit, then 607
-constexpr int kCaptionDigitFirst = 597;
-constexpr int kCaptionEnd = 607;
-constexpr int kTitleGlyphFirst = 544;
 
 // The band opens, the word and the stage's number zoom in, the stage's
 // title follows glyph by glyph; all of it is gone after 150 frames.
@@ -123,23 +119,23 @@ void stage_caption(int stage) {
     const int y0 = h / 2 - 80;
     const int band = caption_piece(0, y0, 21, DK_STRETCHED);
     if (band > 0) {
-        prop_set(P_SCALE, band, w);
-        prop_set(22, band, y0);
+        prop_set(P_STRETCH_X, band, w);
+        prop_set(P_STRETCH_Y, band, y0);
         prop_set(P_COLOUR, band, kCaptionBandColour);
         schedule_command(band, OP_ADD_PROP, 0, 7, P_Y, -1);
-        schedule_command(band, OP_ADD_PROP, 0, 7, 22, 1);
+        schedule_command(band, OP_ADD_PROP, 0, 7, P_STRETCH_Y, 1);
         schedule_command(band, OP_ADD_PROP, 140, 7, P_Y, 1);
-        schedule_command(band, OP_ADD_PROP, 140, 7, 22, -1);
+        schedule_command(band, OP_ADD_PROP, 140, 7, P_STRETCH_Y, -1);
         schedule_once(band, OP_KILL, 150);
     }
-    const int words[3] = {kCaptionStage, kCaptionDigitFirst + stage, kCaptionEnd};
+    const int words[3] = {SPR_STAGE_LABEL, SPR_CAPTION_NUMBER_FIRST + stage, SPR_STAGE_LABEL_END};
     for (int i = 0; i < 3; ++i)
         zooming_piece(w / 2 + 40 * i - 40, y0, words[i], 16 + 8 * i, 108 + 8 * i, 120 + 8 * i);
     int x = w / 2;
     for (int m = 0; m < kStageTitleLength; ++m) {
         const int code = stage_header_word(kStageTitleFirst + m);
         if (code < 1) break;
-        zooming_piece(x, y0 + 32, kTitleGlyphFirst + code, 40 + 8 * m, 132 + 8 * m, 144 + 8 * m);
+        zooming_piece(x, y0 + 32, SPR_STAGE_TITLE_GLYPH_BASE + code, 40 + 8 * m, 132 + 8 * m, 144 + 8 * m);
         x += code == 9 ? 6 : 12;
     }
 }

@@ -13,6 +13,7 @@
 #include "actors/ambient.h"
 #include "actors/player.h"
 #include "actors/player_slots.h"
+#include "data/sheet_tables.h"
 #include "io/record.h"
 #include "io/sound.h"
 #include "media/input.h"
@@ -49,14 +50,14 @@ struct Rgb {
 // Ambient colour schemes: night, dawn, morning, day, evening, dusk, and the
 // two of special maps.
 constexpr Rgb kSchemes[kSchemeCount] = {
-    {31, 31, 255},    // 0 night
-    {95, 95, 127},    // 1 dawn
-    {239, 239, 207},  // 2 morning
-    {255, 255, 255},  // 3 day
-    {255, 191, 191},  // 4 evening
-    {111, 111, 223},  // 5 dusk
-    {255, 127, 127},  // 6
-    {0, 0, 0},        // 7
+    {31, 31, 255},    // SCHEME_NIGHT
+    {95, 95, 127},    // SCHEME_DAWN
+    {239, 239, 207},  // SCHEME_MORNING
+    {255, 255, 255},  // SCHEME_DAY
+    {255, 191, 191},  // SCHEME_EVENING
+    {111, 111, 223},  // SCHEME_DUSK
+    {255, 127, 127},  // SCHEME_RED
+    {0, 0, 0},        // SCHEME_DARK
 };
 static_assert(sizeof kSchemes / sizeof kSchemes[0] == kSchemeCount);
 
@@ -78,20 +79,11 @@ constexpr int kTallyStep = 30;
 constexpr int kTallyEnd = 479;
 constexpr int kEndingWords = 60;
 constexpr int kEndingEnd = 599;
-constexpr int kEndingSprite = 608;  // 608..610
 constexpr int kEndingLayer = 25;
 
-constexpr int kTimeUpTopic = 13;
 constexpr int kDiverSubtype = 14;
 constexpr int kDiverDamage = 100;
 constexpr int kDiverHeight = 120;
-
-constexpr int kSoundTally = 13;
-constexpr int kSoundTimeTick = 14;
-constexpr int kSoundDiver = 15;
-constexpr int SE_EXTRA_LIFE = 18;
-constexpr int kSoundEvening = 21;
-constexpr int kSoundMorning = 22;
 
 constexpr int kDangerAfterTimeUp = 4;
 
@@ -112,15 +104,15 @@ int scheme_index(int clock) {
         case 1:
         case 2:
         case 4:
-            return 1;
+            return SCHEME_DAWN;
         case 3:
-            return 0;
+            return SCHEME_NIGHT;
         case 5:
-            return 3;
+            return SCHEME_DAY;
         case 6:
-            return 7;
+            return SCHEME_DARK;
         case 7:
-            return 6;
+            return SCHEME_RED;
         default:
             return floor_mod(clock / kSchemePart, 6);
     }
@@ -152,12 +144,12 @@ void clock_sounds(int phase, int k) {
     const int map_type = sys_get(SYS_MAP_TYPE);
     if (phase != PHASE_PLAY || !(map_type < 3 || map_type == 4)) return;
     if (sys_get(SYS_FRAME_COUNTER) <= kQuietFrames) return;
-    if (k == kMorningChime) play_se(kSoundMorning);
+    if (k == kMorningChime) play_se(SE_MORNING_CHIME);
     // The evening bell rings only when no boss cleared the evening flag
     // since it was set at 6400.
     const int flags = sys_get(SYS_STAGE_FLAGS);
     if (flags & kEveningFlag) {
-        if (k == kEveningBell) play_se(kSoundEvening);
+        if (k == kEveningBell) play_se(SE_EVENING_BELL);
     } else if (k == kEveningMark) {
         sys_set(SYS_STAGE_FLAGS, flags | kEveningFlag);
     }
@@ -204,7 +196,7 @@ int phase_play() {
     int left = sys_get(SYS_TIME_LEFT);
     if (left > 0) {
         left = sys_set(SYS_TIME_LEFT, left - 1);
-        if (left < 599 && left % 60 == 0) play_se(kSoundTimeTick);
+        if (left < 599 && left % 60 == 0) play_se(SE_TICK);
     }
     return left < 1 ? PHASE_TIME_UP : PHASE_PLAY;
 }
@@ -213,7 +205,7 @@ int phase_play() {
 void phase_time_up(int t) {
     const int interval = std::max(30 - t / 300, 12);
     if (t % interval != 0) return;
-    request_tutorial(kTimeUpTopic);
+    request_tutorial(TOPIC_TIME_UP);
     const int distance = RandomUpTo(120);
     const int angle = RandomUpTo(kFullTurn);
     int x, y, dx, dy;
@@ -227,7 +219,7 @@ void phase_time_up(int t) {
         prop_set(P_SUB_Z, diver, kDiverHeight * 256);
         prop_clear_bits(P_FLAGS, diver, kActorCanBeHit);
     }
-    play_se(kSoundDiver);
+    play_se(SE_WARBLE);
 }
 
 // Phase 9: the closing words, then back to the title.
@@ -235,7 +227,7 @@ void phase_ending(int t, int w, int h) {
     sys_inc(SYS_ENDING_FRAMES);
     if (t == kEndingWords) {
         for (int i = 0; i < 3; ++i) {
-            const int slot = spawn_effect(w / 2 + 64 * i - 64, h / 2 - 80, kEndingLayer, kEndingSprite + i);
+            const int slot = spawn_effect(w / 2 + 64 * i - 64, h / 2 - 80, kEndingLayer, SPR_RESULT_MARK_FIRST + i);
             if (slot <= 0) continue;
             prop_set_bits(P_FLAGS, slot, static_cast<int>(kFlagScreenFixed));
             prop_set(P_SCALE, slot, 0);
@@ -243,7 +235,7 @@ void phase_ending(int t, int w, int h) {
         }
     }
     if (t > kEndingEnd) {
-        sys_set(SYS_EXIT_REQUEST, 80);
+        sys_set(SYS_EXIT_REQUEST, kExitToTitle);
         stop_all_se();
     }
 }
@@ -275,7 +267,7 @@ int phase_tally(int t) {
         int n = 0;
         for (int p = 0; p < kPlayerCount; ++p) n += player_has_lives(p) ? 1 : 0;
         if (bonus > 0 && n > 0) {
-            play_se(kSoundTally);
+            play_se(SE_CLUNK);
             const int share = static_cast<int>(std::min<long long>(bonus / n, INT_MAX));
             for (int p = 0; p < kPlayerCount; ++p)
                 if (player_has_lives(p)) add_score(p, share);

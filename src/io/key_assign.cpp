@@ -8,9 +8,9 @@
 namespace {
 
 // Configuration values of the entries the rules name.
-constexpr int kShot = 5;
-constexpr int kDirection = 7;
-constexpr int kMenu = 8;
+constexpr int kShot = CFG_BUTTON_FIRST + ASSIGN_SHOT;
+constexpr int kDirection = CFG_BUTTON_FIRST + ASSIGN_DIRECTION;
+constexpr int kMenu = CFG_BUTTON_FIRST + ASSIGN_MENU;
 
 bool single_button(int v) { return v >= 0x10 && v <= 0x8000 && (v & (v - 1)) == 0; }
 
@@ -26,7 +26,7 @@ int assign_button(int entry, int raw) {
     if (v <= 15 || v == old) return 0;
     if (v == kUnassigned) {
         config_set(n, kUnassigned);
-        play_se(2);
+        play_se(SE_SIGH);
         return 2;
     }
     // One button at a time: two at once, or a button above 12, is ignored.
@@ -48,6 +48,6 @@ int assign_button(int entry, int raw) {
         if (n == kDirection) config_set(kShot, v);
     }
     config_set(n, v);
-    play_se(1);
+    play_se(SE_CONFIRM);
     return 1;
 }

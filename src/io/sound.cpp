@@ -38,8 +38,8 @@ const int kMusicLoop[kMusicTrackCount] = {
 static_assert(sizeof kMusicLoop / sizeof kMusicLoop[0] == kMusicTrackCount);
 
 struct SoundManager {
-    int effect[kSoundEffectCount];
-    int guard[kSoundEffectCount];
+    int effect[SE_COUNT];
+    int guard[SE_COUNT];
     int track[kMusicTrackCount];
     int level[kMusicTrackCount];
     int step[kMusicTrackCount];
@@ -67,7 +67,7 @@ void show_track_banner(int track) {
     int y = height - 47 + (track == 0 ? 32 : 0);
     int slot = spawn_effect(0, y, kBannerLayer, DK_FONT_LABEL);
     if (slot <= 0) return;
-    prop_set(64, slot, kBannerLabelFirst + track);
+    prop_set(P_SHOWN, slot, kBannerLabelFirst + track);
     prop_set(P_COLOUR, slot, static_cast<int>(kBannerColour));
     prop_set_bits(P_FLAGS, slot, static_cast<int>(kFlagScreenFixed));
     schedule(slot, OP_ADD_ALPHA, 0, 32, 8);
@@ -75,7 +75,7 @@ void show_track_banner(int track) {
     schedule_once(slot, OP_KILL, 333);
 }
 
-bool valid_effect(int n) { return n >= 0 && n < kSoundEffectCount; }
+bool valid_effect(int n) { return n >= 0 && n < SE_COUNT; }
 bool valid_track(int t) { return t >= 0 && t < kMusicTrackCount; }
 
 }  // namespace
@@ -83,7 +83,7 @@ bool valid_track(int t) { return t >= 0 && t < kMusicTrackCount; }
 void sound_load_all() {
     char path[64];
     SetSoundLoadMode(SOUND_LOAD_MEMORY);
-    for (int n = 0; n < kSoundEffectCount; ++n) {
+    for (int n = 0; n < SE_COUNT; ++n) {
         char ogg[64];
         std::snprintf(path, sizeof path, "dat\\tolv3\\se%02d.wav", n);
         std::snprintf(ogg, sizeof ogg, "dat\\tolv3\\se%02d.ogg", n);
@@ -117,7 +117,7 @@ void sound_load_all() {
 }
 
 void sound_apply_volumes() {
-    for (int n = 0; n < kSoundEffectCount; ++n) {
+    for (int n = 0; n < SE_COUNT; ++n) {
         SetSoundVolume(volume_setting(CFG_SE_VOLUME) * 100, g_sm.effect[n]);
         g_sm.guard[n] = 0;
     }
@@ -134,7 +134,7 @@ void play_se(int n) {
 bool se_playing(int n) { return valid_effect(n) && IsSoundPlaying(g_sm.effect[n]) == 1; }
 
 void stop_all_se() {
-    for (int n = 0; n < kSoundEffectCount; ++n)
+    for (int n = 0; n < SE_COUNT; ++n)
         if (IsSoundPlaying(g_sm.effect[n]) == 1) StopSound(g_sm.effect[n]);
 }
 

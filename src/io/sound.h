@@ -5,12 +5,11 @@
  */
 #pragma once
 
-constexpr int kSoundEffectCount = 29;
+#include "world/sound_effects.h"
+
 constexpr int kMusicTrackCount = 11;
 /// Frames an effect stays deaf to play_se after it started.
 constexpr int kSoundRepeatGuard = 4;
-/// The evening sound, during which the update cycle lowers the music.
-constexpr int kSoundEvening = 21;
 
 /// Loads the effects (in memory) and the tracks (streamed), reporting
 /// loading progress after each track, then applies the volumes.

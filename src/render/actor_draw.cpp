@@ -4,6 +4,8 @@
  */
 #include "render/actor_draw.h"
 
+#include "actors/actor.h"
+#include "data/sheet_tables.h"
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "world/object_table.h"
@@ -11,43 +13,23 @@
 
 namespace {
 
-constexpr int kMirrored = 0x1000000;
 constexpr int kWhite = -1;
-
-constexpr int kPropSub = 31;
-constexpr int kPropBlink = 46;
-constexpr int kPropHurtFace = 45;
-constexpr int kPropFacing = 18;  // 1..4 for walkers
-
-constexpr int kShadowSmall = 7680;  // 32 x 16
-constexpr int kShadowSeed = 7682;
-constexpr int kShadowLarge = 7684;
 
 constexpr int kSeedLayer = 9;
 constexpr int kSeedShadowLayer = 6;
 constexpr int kSeedKey = 24;
-constexpr int kSeedStill = 2196;  // the seed of pattern 1
-constexpr int kSeedPulsing = 2192;  // 2192..2195
+constexpr int kSeedStill = SPR_HEAD_ROUND;  // the seed of pattern 1
+constexpr int kSeedPulsing = SPR_HEAD_SPROUT_FIRST;  // four frames
 
-constexpr int kItemFirst = 1408;  // picture of item type t is 1408 + t
 constexpr int kItemKey = 8;
 constexpr int kItemDrawTypeMask = 63;
-constexpr int kItemHiddenBit = 0x40;
 constexpr int kBubbleItem = 10;
-constexpr int kBubble = 1418;
+constexpr int kBubble = SPR_ITEM_FIRST + kBubbleItem;
 constexpr int kBubbleColour = static_cast<int>(0xFFFFFF80u);
 constexpr int kBubbleShadowColour = 0x10003084;
-constexpr int kFriendBody = 1120;  // 8 frames, 4 apart
-constexpr int kFriendHead = 1184;
 
-constexpr int kGiant = 2355;  // 96 x 128
 constexpr int kGiantKey = 32;
 constexpr int kWalkerKey = 84;
-constexpr int kWalkerTorso = 2324;  // 2324..2327 by facing
-constexpr int kWalkerLegs = 2329;  // 2329..2336, stepping
-constexpr int kWalkerArms = 2337;  // 2337..2340
-constexpr int kWalkerHead = 2215;
-constexpr int kWalkerHurtHead = 2341;  // 2341..2346 while property 45 runs
 
 }  // namespace
 
@@ -75,18 +57,18 @@ void draw_seed(int) {
     int x, y;
     if (!actor_screen_position(&x, &y)) return;
     const int c = lit_colour(&x);
-    actor_shadow(x, y + 8, kSeedShadowLayer, kShadowSeed);
-    const int sprite = (cur_get(kPropSub) & 15) == 1 ? kSeedStill : kSeedPulsing + ((cur_get(P_AGE) / 8) & 3);
+    actor_shadow(x, y + 8, kSeedShadowLayer, SPR_SHADOW_SEED);
+    const int sprite = (cur_get(AP_PARAM) & 15) == 1 ? kSeedStill : kSeedPulsing + ((cur_get(P_AGE) / 8) & 3);
     actor_part(x, y, kSeedLayer, sprite, y + kSeedKey, c);
 }
 
 void draw_item(int) {
-    const int blink = cur_get(kPropBlink);
+    const int blink = cur_get(AP_BLINK);
     if (blink > 0 && blink % 8 < 4) return;
     int x, y;
     if (!actor_screen_position(&x, &y)) return;
     const int z = cur_get(P_Z), age = cur_get(P_AGE), layer = cur_get(P_LAYER);
-    const int sub = cur_get(kPropSub);
+    const int sub = cur_get(AP_PARAM);
     const int type = sub & kItemDrawTypeMask;
     // Items are not lit: they show in their own colour (white, or fading
     // in when they jump out of the floor).
@@ -94,15 +76,15 @@ void draw_item(int) {
     if (type == kBubbleItem) {
         const int bz = z + wave_sin(age, 32, 4) + 4;
         actor_part(x, y - bz - 24, layer, kBubble, y + kItemKey, kBubbleColour);
-        set_entry_colour(queue_sprite_scaled(x, y + 8, layer - 1, kShadowSmall, 1000, 0),
+        set_entry_colour(queue_sprite_scaled(x, y + 8, layer - 1, SPR_SHADOW_SMALL, 1000, 0),
                          kBubbleShadowColour);
-        actor_part(x, y - bz - 20, layer, kFriendBody + ((age / 8) & 7) * 4, y + kItemKey, kWhite);
-        actor_part(x, y - bz - 44, layer, kFriendHead, y + kItemKey, kWhite);
+        actor_part(x, y - bz - 20, layer, SPR_COMPANION_BODY_FIRST + ((age / 8) & 7) * 4, y + kItemKey, kWhite);
+        actor_part(x, y - bz - 44, layer, SPR_COMPANION_HEAD_FIRST, y + kItemKey, kWhite);
         return;
     }
-    if (sub & kItemHiddenBit) return;
-    actor_part(x, y - z - 8, layer, kItemFirst + type, y + kItemKey, colour);
-    actor_shadow(x, y + 8, layer - 1, kShadowSmall);
+    if (sub & kParamHidden) return;
+    actor_part(x, y - z - 8, layer, SPR_ITEM_FIRST + type, y + kItemKey, colour);
+    actor_shadow(x, y + 8, layer - 1, SPR_SHADOW_SMALL);
 }
 
 namespace {
@@ -114,18 +96,18 @@ void draw_walking_giant(int x, int y, int z, int layer, int c) {
     const int age = cur_get(P_AGE);
     const int key = y + kWalkerKey;
     const int top = y - 64 - z / 2;
-    actor_shadow_scaled(x, y, layer - 1, kShadowLarge, 2000 - 5 * z);
+    actor_shadow_scaled(x, y, layer - 1, SPR_SHADOW_LARGE, 2000 - 5 * z);
     const int step = age / 8;
-    actor_part(x - 14, top + 40, layer, kWalkerLegs + (step & 7), key, c);
-    actor_part(x + 14, top + 40, layer, (kWalkerLegs + ((step + 4) & 7)) | kMirrored, key, c);
+    actor_part(x - 14, top + 40, layer, SPR_GIANT_LEGS_FIRST + (step & 7), key, c);
+    actor_part(x + 14, top + 40, layer, (SPR_GIANT_LEGS_FIRST + ((step + 4) & 7)) | static_cast<int>(kSpriteMirrored), key, c);
     // Facing 1..4 (+x, +y, -x, -y); one that never walked faces the screen.
-    const int f = cur_get(kPropFacing);
+    const int f = cur_get(AP_DIRECTION);
     const int facing = f >= 1 && f <= 4 ? f - 1 : 1;
-    actor_part(x, top, layer, kWalkerTorso + facing, key + 1, c);
-    const int arm = kWalkerArms + (step & 3);
+    actor_part(x, top, layer, SPR_GIANT_TORSO_FIRST + facing, key + 1, c);
+    const int arm = SPR_GIANT_ARMS_FIRST + (step & 3);
     actor_part(x - 36, top + 4, layer, arm, key + 2, c);
-    actor_part(x + 36, top + 4, layer, arm | kMirrored, key + 2, c);
-    const int head = cur_get(kPropHurtFace) > 0 ? kWalkerHurtHead + (age / 4) % 6 : kWalkerHead;
+    actor_part(x + 36, top + 4, layer, arm | static_cast<int>(kSpriteMirrored), key + 2, c);
+    const int head = cur_get(AP_HURT) > 0 ? SPR_GIANT_HURT_HEAD_FIRST + (age / 4) % 6 : SPR_DOME;
     actor_part(x, top - 36, layer, head, key + 3, c);
 }
 
@@ -136,10 +118,10 @@ void draw_giant(int) {
     if (!actor_screen_position(&x, &y)) return;
     const int c = lit_colour(&x);
     const int layer = cur_get(P_LAYER);
-    if (cur_get(kPropSub) == 1) {
+    if (cur_get(AP_PARAM) == 1) {
         draw_walking_giant(x, y, cur_get(P_Z), layer, c);
         return;
     }
-    actor_shadow(x, y + 12, layer - 1, kShadowLarge);
-    actor_part(x, y - 48, layer, kGiant, y + kGiantKey, c);
+    actor_shadow(x, y + 12, layer - 1, SPR_SHADOW_LARGE);
+    actor_part(x, y - 48, layer, SPR_GIANT, y + kGiantKey, c);
 }

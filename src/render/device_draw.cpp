@@ -10,6 +10,7 @@
 #include "actors/actor.h"
 #include "actors/device.h"
 #include "actors/player_slots.h"
+#include "data/sheet_tables.h"
 #include "render/actor_draw.h"
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
@@ -20,16 +21,10 @@
 
 namespace {
 
-constexpr int kMirrored = 0x1000000;
+constexpr int kMirrored = static_cast<int>(kSpriteMirrored);
 constexpr int kWhite = -1;
 
-constexpr int kShadowSmall = 7680;
-constexpr int kShadowLarge = 7684;
-constexpr int kShadowCore = 7685;
-constexpr int kShadowDoor = 7694;
-
 // The boss core and its life bar.
-constexpr int kCore = 3143;
 constexpr int kCoreLayer = 9;
 constexpr int kCoreShadowLayer = 8;
 constexpr int kBarLayer = 24;
@@ -39,43 +34,25 @@ constexpr int kBarColour = static_cast<int>(0xFFC080FFu);
 constexpr int kBarFrameColour = static_cast<int>(0x802020C0u);
 
 // The sky layer.
-constexpr int kFog = 960;
 constexpr int kFogTile = 256;
 constexpr int kSkyLayer = 1;
 constexpr int kSkyAlpha = 80;
 
 // The vortex of an open vent.
-constexpr int kOpenHole = 1289;
-constexpr int kSwirlFirst = 897;  // 897..899
+constexpr int kSwirlFirst = SPR_SPARK + 1;  // 3 pictures
 constexpr int kSwirlColour = static_cast<int>(0xFFFFFF80u);
 constexpr int kFlatLayer = 6;
 
 // Switch posts and doors.
-constexpr int kDoorClosed = 2304;  // + param 0..7
-constexpr int kDoorOpen = 2312;
-constexpr int kPostDown = 2320;
-constexpr int kPostUp = 2321;
 constexpr int kPostShadowLayer = 7;
 
-constexpr int kStump = 2291;
-constexpr int kHopper = 2328;
 constexpr int kHopperHigh = 30;  // from this height its shadow is the small one
 
 // The final boss.
-constexpr int kChest = 2347;
-constexpr int kCloak = 2348;
-constexpr int kClaw = 2349;
-constexpr int kLeg = 2350;
-constexpr int kShoulder = 2351;
-constexpr int kArm = 2352;
-constexpr int kFoot = 2353;
-constexpr int kEye = 2354;
-constexpr int kCrown = 2215;
 constexpr int kBossKey = 32;
 constexpr int kBelowFloorLayer = 2;
 constexpr int kOverPlayersLayer = 10;
 constexpr int kArmSegments = 3;
-constexpr int kGlowSprite = 176;
 constexpr int kCollapseFill = 0x000010E0;
 constexpr int kCollapseRings = 32;
 
@@ -89,8 +66,8 @@ void draw_core(int x, int y) {
     if (cur_get(P_FLAGS) & kDeviceOpen) {
         int sx = x, sy = y;
         to_screen(&sx, &sy);
-        actor_part(sx, sy - 16, kCoreLayer, kCore, sy + 32, kWhite);
-        actor_shadow(sx, sy + 24, kCoreShadowLayer, kShadowCore);
+        actor_part(sx, sy - 16, kCoreLayer, SPR_BOSS_CORE, sy + 32, kWhite);
+        actor_shadow(sx, sy + 24, kCoreShadowLayer, SPR_SHADOW_CORE);
     }
     // The boss gauge at the bottom of the screen, opening from the middle.
     int w, h;
@@ -125,7 +102,7 @@ void draw_sky() {
             static_cast<int>((static_cast<uint32_t>(colour) & 0xFFFFFF00u) | static_cast<uint32_t>(alpha));
         const int x0 = -((age / j + 64 * j) % kFogTile), y0 = -((64 * j) % kFogTile);
         for (int y = y0; y < h; y += kFogTile)
-            for (int x = x0; x < w; x += kFogTile) set_entry_colour(queue_sprite(x, y, kSkyLayer, kFog), c);
+            for (int x = x0; x < w; x += kFogTile) set_entry_colour(queue_sprite(x, y, kSkyLayer, SPR_FOG), c);
     }
 }
 
@@ -134,11 +111,11 @@ void draw_sky() {
 void draw_vortex(int x, int y) {
     to_screen(&x, &y);
     if (cur_get(P_FLAGS) & kDeviceOpen) {
-        actor_shadow(x, y + 8, kFlatLayer, kShadowSmall);
+        actor_shadow(x, y + 8, kFlatLayer, SPR_SHADOW_SMALL);
         return;
     }
     const int age = cur_get(P_AGE), layer = cur_get(P_LAYER);
-    queue_sprite_scaled(x, y, kFlatLayer, kOpenHole, 1000, 0);
+    queue_sprite_scaled(x, y, kFlatLayer, SPR_HOLE, 1000, 0);
     for (int i = 0; i < 16; ++i) {
         const int sprite = kSwirlFirst + static_cast<int>((5 * static_cast<int64_t>(age) + i) % 3);
         const int angle = one_turn(int64_t{36000} * i + int64_t{83400} * age);
@@ -176,9 +153,9 @@ void draw_switch(int) {
         // The post of a gate: flat while its switch is on, else standing.
         const bool on = sub <= kGateLast && (sys_get(SYS_SWITCHES) & switch_bit(sub - kGateFirst));
         if (on) {
-            actor_part(x, y, kFlatLayer, kPostDown, y, c);
+            actor_part(x, y, kFlatLayer, SPR_GATE_POST_SUNK, y, c);
         } else {
-            actor_part(x, y - 8, layer, kPostUp, y + kDoorKey, c);
+            actor_part(x, y - 8, layer, SPR_GATE_POST, y + kDoorKey, c);
             set_entry_colour(queue_rectangle(x - 15, y - 4, x + 15, y + 28, kPostShadowLayer, 1),
                              kShadowColour);
         }
@@ -186,12 +163,12 @@ void draw_switch(int) {
     }
     const bool open = sys_get(SYS_STAGE_FLAGS) & door_bit(sub);
     if (sub <= kDoorLast) {
-        if (open) actor_part(x, y, kFlatLayer, kDoorOpen + sub, y + kOpenDoorKey, c);
-        else actor_part(x, y - 8, layer, kDoorClosed + sub, y + kDoorKey, c);
-        actor_shadow(x, y + (open ? 4 : 16), kFlatLayer, kShadowDoor);
+        if (open) actor_part(x, y, kFlatLayer, SPR_DOOR_OPEN_FIRST + sub, y + kOpenDoorKey, c);
+        else actor_part(x, y - 8, layer, SPR_DOOR_CLOSED_FIRST + sub, y + kDoorKey, c);
+        actor_shadow(x, y + (open ? 4 : 16), kFlatLayer, SPR_SHADOW_DOOR);
     } else {
-        actor_part(x, y, open ? kFlatLayer : layer, (open ? kDoorOpen : kDoorClosed) + sub, y + kDoorKey, c);
-        actor_shadow(x, y + 12, kFlatLayer, kShadowDoor);
+        actor_part(x, y, open ? kFlatLayer : layer, (open ? SPR_DOOR_OPEN_FIRST : SPR_DOOR_CLOSED_FIRST) + sub, y + kDoorKey, c);
+        actor_shadow(x, y + 12, kFlatLayer, SPR_SHADOW_DOOR);
     }
 }
 
@@ -200,7 +177,7 @@ void draw_stump(int) {
     if (!actor_screen_position(&x, &y)) return;
     const int c = lit_colour(&x);
     set_entry_colour(queue_rectangle(x - 16, y - 4, x + 16, y + 28, 8, 1), kShadowColour);
-    actor_part(x, y - 16, cur_get(P_LAYER), kStump, y + 40, c);
+    actor_part(x, y - 16, cur_get(P_LAYER), SPR_STUMP, y + 40, c);
 }
 
 void draw_hopper(int) {
@@ -208,11 +185,11 @@ void draw_hopper(int) {
     if (!actor_screen_position(&x, &y)) return;
     const int c = lit_colour(&x);
     const int z = cur_get(P_Z), layer = cur_get(P_LAYER);
-    actor_part(x, y - z - 24, layer, kHopper, y + 32, c);
+    actor_part(x, y - z - 24, layer, SPR_HOPPER, y + 32, c);
     // High up it leaves a small shadow; coming down, a large one that
     // shrinks as it falls.
-    if (z >= kHopperHigh) actor_shadow(x, y + 8, layer - 1, kShadowSmall);
-    else actor_shadow_scaled(x, y + 8, layer, kShadowLarge, 1000 - 20 * z);
+    if (z >= kHopperHigh) actor_shadow(x, y + 8, layer - 1, SPR_SHADOW_SMALL);
+    else actor_shadow_scaled(x, y + 8, layer, SPR_SHADOW_LARGE, 1000 - 20 * z);
 }
 
 int boss_body_layer(int phase, int own_layer) {
@@ -231,8 +208,8 @@ struct BossPart {
     bool paired;  // drawn twice, the right one mirrored
 };
 constexpr BossPart kBossFrame[] = {
-    {kFoot, -26, -14, 0, true},  {kLeg, -20, -58, 1, true},       {kCloak, -22, -104, 2, true},
-    {kChest, 0, -150, 3, false}, {kShoulder, -50, -132, 4, true},
+    {SPR_KING_FOOT, -26, -14, 0, true},  {SPR_KING_LEG, -20, -58, 1, true},       {SPR_KING_CLOAK, -22, -104, 2, true},
+    {SPR_KING_CHEST, 0, -150, 3, false}, {SPR_KING_SHOULDER, -50, -132, 4, true},
 };
 constexpr int kEyeDx = 15, kEyeDy = -160, kEyeScale = 500;
 constexpr int kCrownDy = -200;
@@ -257,19 +234,19 @@ void draw_arm(const Figure& f, int side, int turn, int reach, int elbow, bool cl
         polar_offset(one_turn(angle), spacing, &dx, &dy);
         ax += side < 0 ? dx : -dx;
         ay += dy;
-        actor_part(ax, ay, f.layer, kArm, f.key + 5, f.colour);
+        actor_part(ax, ay, f.layer, SPR_KING_ARM, f.key + 5, f.colour);
     }
     int dx, dy;
     polar_offset(one_turn(angle), spacing, &dx, &dy);
     const int mirror = (side > 0) != claw_mirrored ? kMirrored : 0;
-    actor_part(ax + (side < 0 ? dx : -dx), ay + dy + 16, f.layer, kClaw | mirror, f.key + 6, f.colour);
+    actor_part(ax + (side < 0 ? dx : -dx), ay + dy + 16, f.layer, SPR_KING_CLAW | mirror, f.key + 6, f.colour);
 }
 
 void draw_jointed(const Figure& f) {
     const int phase = cur_get(BB_PHASE);
     for (const BossPart& part : kBossFrame) {
         // The legs and feet stay on the ground; the rest sways and hovers.
-        const bool upper = part.sprite != kFoot && part.sprite != kLeg;
+        const bool upper = part.sprite != SPR_KING_FOOT && part.sprite != SPR_KING_LEG;
         const int px = f.x + (upper ? f.sway : 0) + part.dx;
         const int py = f.y + part.dy - (upper ? f.hover : 0);
         actor_part(px, py, f.layer, part.sprite, f.key + part.key, f.colour);
@@ -285,7 +262,7 @@ void draw_jointed(const Figure& f) {
 
     const int cx = f.x + f.sway, top = f.y - f.hover;
     const int crown = phase >= 7 ? colour_add(sys_get(SYS_AMBIENT), 96, 96, 96) : f.colour;
-    actor_part(cx, top + kCrownDy, f.layer, kCrown, f.key + 7, crown);
+    actor_part(cx, top + kCrownDy, f.layer, SPR_DOME, f.key + 7, crown);
     // The eyes look toward the player they follow and light up over time.
     int tx, ty;
     player_position(cur_get(BB_TARGET), &tx, &ty);
@@ -295,7 +272,7 @@ void draw_jointed(const Figure& f) {
     const int eye_colour = static_cast<int>(0xFFFFFF00u | static_cast<uint32_t>(alpha));
     for (int side : {-1, 1}) {
         const int e =
-            actor_part(cx + side * kEyeDx + look, top + kEyeDy, f.layer, kEye, f.key + 8, eye_colour);
+            actor_part(cx + side * kEyeDx + look, top + kEyeDy, f.layer, SPR_KING_EYE, f.key + 8, eye_colour);
         make_entry_scaled(e, kEyeScale, 0);
     }
 }
@@ -310,7 +287,7 @@ void draw_collapse(const Figure& f) {
             int gx = 64 + 32 * i, gy = 352 + 32 * j;
             to_screen(&gx, &gy);
             const int pulse = 128 + wave_sin(age + 4 * (i + j), 16, 127);
-            set_entry_colour(queue_sprite(gx, gy, 5, kGlowSprite), static_cast<int>(0xFFFFFF00u) | pulse);
+            set_entry_colour(queue_sprite(gx, gy, 5, SPR_FLOOR_GLOW), static_cast<int>(0xFFFFFF00u) | pulse);
         }
     const int fade = std::max(255 - 2 * t, 0);
     const int colour =
@@ -332,7 +309,7 @@ void draw_collapse(const Figure& f) {
             int dx, dy;
             polar_offset(one_turn(int64_t{27000} * k + int64_t{9000} * r + int64_t{1500} * life), 3 * life,
                          &dx, &dy);
-            set_entry_colour(queue_sprite(f.x + dx, f.y - 120 + dy / 2, f.layer, kArm),
+            set_entry_colour(queue_sprite(f.x + dx, f.y - 120 + dy / 2, f.layer, SPR_KING_ARM),
                              static_cast<int>(0xFFFFFF00u | static_cast<uint32_t>(alpha)));
         }
     }

@@ -83,7 +83,7 @@ void draw_bitmap_text(int x, int y, const char* text) {
             x -= 2;
             y -= 2;
         }
-        draw_sprite_now(x, y, kSpriteGlyphBase + c);
+        draw_sprite_now(x, y, SPR_GLYPH_BASE + c);
         if (mark) {
             x += 5;
             y += 2;
@@ -155,8 +155,8 @@ void draw_frame_rate(int rate_x100) {
         tint_yellow();
         if (shown > 0 && shown < target) ++shown;
     }
-    draw_digits(width - 55, height - 14, shown, 3, 528, 11, false);
-    draw_sprite_now(width - 24, height - 15, kSpriteRateLabel);
+    draw_digits(width - 55, height - 14, shown, 3, SPR_FONT_DIGIT_FIRST, 11, false);
+    draw_sprite_now(width - 24, height - 15, SPR_RATE_LABEL);
     tint_white();
 }
 
@@ -164,6 +164,6 @@ void capture_screen() {
     int width, height;
     screen_size(&width, &height);
     SelectDrawTarget(-4);
-    CaptureTargetRegion(0, 0, width, height, sprite_image(kSpriteCapture), 1);
+    CaptureTargetRegion(0, 0, width, height, sprite_image(SPR_CAPTURE), 1);
     SelectDrawTarget(-2);
 }

@@ -20,7 +20,7 @@ constexpr DrawEntry kDefaultEntry = {
     DRAW_NONE, 0, 1000, 0, -1, 0, 0, 0, 0, kUnsortedKey, 0, 0, 0,
 };
 constexpr int kNeverDrawnList = kListHeadCount - 1;
-constexpr int kDigitSprite = 528;
+constexpr int kDigitSprite = SPR_FONT_DIGIT_FIRST;
 constexpr int kDigitSpacing = 11;
 
 int g_free_entry = kListHeadCount;
@@ -239,14 +239,14 @@ int queue_sprite_sorted(int x, int y, int layer, int sprite, int key) {
 }
 
 int queue_rectangle(int x1, int y1, int x2, int y2, int layer, int filled) {
-    if (filled) return queue_box(x1, y1, x2, y2, layer, DRAW_STRETCHED, kSpriteSolid);
+    if (filled) return queue_box(x1, y1, x2, y2, layer, DRAW_STRETCHED, SPR_SOLID);
     return queue_box(x1, y1, x2, y2, layer, DRAW_OUTLINE, 1);
 }
 
 int queue_screen_fill(int layer, int colour) {
     int width, height;
     screen_size(&width, &height);
-    int e = queue_box(0, 0, width, height, layer, DRAW_STRETCHED, kSpriteSolid);
+    int e = queue_box(0, 0, width, height, layer, DRAW_STRETCHED, SPR_SOLID);
     set_entry_colour(e, colour);
     return e;
 }

@@ -11,6 +11,7 @@
 #include "actors/leaf.h"
 #include "actors/player_slots.h"
 #include "actors/spaceship.h"
+#include "data/sheet_tables.h"
 #include "render/actor_draw.h"
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
@@ -20,57 +21,32 @@
 
 namespace {
 
-constexpr int kMirrored = 0x1000000;
-constexpr int kAdditive = 0x2000000;
+constexpr int kMirrored = static_cast<int>(kSpriteMirrored);
+constexpr int kAdditive = static_cast<int>(kSpriteAdditive);
 constexpr int kWhite = -1;
 
-constexpr int kShadowSmall = 7680;
-constexpr int kShadowLarge = 7684;
-constexpr int kShadowCone = 7693;
-constexpr int kMarkerLoop = 7689;  // 7689..7692, 8 frames each
+constexpr int kMarkerLoop = SPR_WARNING_MARKER;  // 4 frames, 8 frames each
 
-// The leaf figure.
-constexpr int kLegs = 2112;  // 8 steps, +8 for the side view
-constexpr int kFeet = 2128;
-constexpr int kBody = 2048;  // 4 frames, +4 a facing, +16 a variant
-constexpr int kHeadSprout = 2192;  // 4 frames
-constexpr int kHeadRound = 2196;
-constexpr int kHeadGhost = 2197;
-constexpr int kHeadSpinning = 2204;  // 4 frames
-constexpr int kPropeller = 2210;
-constexpr int kBuriedFace = 2052;  // + the variant bits of the param byte
-constexpr int kAimMark = 1284;
-
-// Heads of variants 4..11 of the figure and their height above the bob.
+// Heads of variants 4..11 of the leaf figure and their height above the
+// bob.
 struct Head {
     int sprite, rise;
 };
 constexpr Head kHeads[] = {
-    {2198, 24}, {2199, 24}, {2209, 24}, {2208, 24},  // 4..7
-    {2211, 44}, {2212, 28}, {2213, 28}, {2323, 60},  // 8..11
+    {SPR_HEAD_TOP_HAT, 24},  {SPR_HEAD_CROWN, 24},           {SPR_HEAD_HORNED, 24},
+    {SPR_HEAD_STRAW_HAT, 24}, {SPR_HEAD_WIZARD, 44},         {SPR_HEAD_EARED_FIRST, 28},
+    {SPR_HEAD_EARED_FIRST + 1, 28}, {SPR_HEAD_LANTERN, 60},
 };
 
 // The generator.
-constexpr int kGeneratorBody = 2288;
-constexpr int kGeneratorSprout = 2289;
-constexpr int kGeneratorLeaves = 2290;
-constexpr int kGeneratorWreck = 2292;
 constexpr int kGeneratorKey = 32;
 constexpr int kTopShown = 40;  // the top shows while the spawn timer is below this
 
 // The pumpkin generator.
-constexpr int kPumpkinGeneratorBody = 2322;
-constexpr int kGlow = 193;
 constexpr int kGlowLayer = 20;
 
 // The spaceship.
-constexpr int kHull = 2293;
-constexpr int kSaucerDome = 2215;  // the small saucer of sub 12
-constexpr int kBeamTip = 2294;
-constexpr int kBeamTipGrowing = 2295;
-constexpr int kBeamLink = 2296;
-constexpr int kBeamSpark = 896;
-constexpr int kCaughtPlayer = 1032;
+constexpr int kCaughtPlayer = SPR_PLAYER_FIRST + 8;  // facing the screen
 constexpr int kBeamGrowFrames = 80;
 constexpr int kCyan = 0x00FFFFFF;
 constexpr int kShipKey = 40;
@@ -78,12 +54,10 @@ constexpr int kSmallSaucer = 12;
 constexpr int kPilotSub = 0;
 
 // The pumpkin.
-constexpr int kPumpkinFirst = 2216;  // 24 facings a colour
 constexpr int kPumpkinFacings = 24;
 constexpr int kPumpkinColours = 3;  // the sheet holds three colours
 constexpr int kPumpkinKey = 24;
 
-constexpr int kInHole = 0x800;
 constexpr int kBuriedColour = static_cast<int>(0xC0C0C0FFu);
 
 int faded_in(int colour, int age) {
@@ -94,9 +68,9 @@ int faded_in(int colour, int age) {
 // The growing top of the generator, and of the leaf of subtype 12, chosen
 // by t counting down toward it.
 int sprout(int t, int age) {
-    if (t > 32) return kGeneratorSprout;
-    if (t > 24) return kGeneratorLeaves;
-    return kHeadSprout + ((age / 8) & 3);
+    if (t > 32) return SPR_GENERATOR_SPROUT;
+    if (t > 24) return SPR_GENERATOR_LEAVES;
+    return SPR_HEAD_SPROUT_FIRST + ((age / 8) & 3);
 }
 
 }  // namespace
@@ -111,36 +85,36 @@ void draw_leaf_figure(int x, int y, int layer, int key, int sub, int facing, int
     }
     const int m = (age / 4) & 7;
     const int bob = y - 2 * (m & 3) + ((m & 3) == 3 ? 4 : 0);
-    const int body = kBody + ((age / 16) & 3) + (sub & 0x30) + 4 * f;
+    const int body = SPR_LEAF_BODY_FIRST + ((age / 16) & 3) + (sub & 0x30) + 4 * f;
     if (v >= 14) {
         // The ghostly divers: body and head, fading in.
         const int c = faded_in(colour, age);
         actor_part(x, y, layer, body, key, c);
-        actor_part(x, y - 38, layer, kHeadGhost, key + 1, c);
+        actor_part(x, y - 38, layer, SPR_HEAD_GHOST, key + 1, c);
         return;
     }
     const int mirror = f == 2 ? kMirrored : 0;
     const int side = 8 * (f & 1);
     int body_key = key;
-    int hx = x, hy = bob - 22, head = kHeadSprout + ((age / 8) & 3);
-    if (v == 1) head = kHeadRound;
+    int hx = x, hy = bob - 22, head = SPR_HEAD_SPROUT_FIRST + ((age / 8) & 3);
+    if (v == 1) head = SPR_HEAD_ROUND;
     if (v == 2) {
-        head = kHeadRound;
+        head = SPR_HEAD_ROUND;
         hx += wave_sin(age, 32, 2);
     }
     if (v == 3) {
-        head = kHeadSpinning + ((age / 2) & 3);
+        head = SPR_HEAD_SPINNING_FIRST + ((age / 2) & 3);
         body_key += wave_sin(age, 32, 4);
     }
     if (v >= 4 && v <= 11) {
         head = kHeads[v - 4].sprite;
         hy = bob - kHeads[v - 4].rise;
     }
-    if (v != 3) actor_part(x, y + 8, layer, (kLegs + m + side) | mirror, f == 3 ? key - 1 : key, colour);
+    if (v != 3) actor_part(x, y + 8, layer, (SPR_LEG_FIRST + m + side) | mirror, f == 3 ? key - 1 : key, colour);
     actor_part(x, bob, layer, body, body_key, colour);
     actor_part(hx, hy, layer, head, body_key + 1, colour);
-    if (v == 2 && cur_get(45) <= 0) actor_part(hx, hy - 14, layer, kPropeller, body_key + 1, colour);
-    if (v != 3) actor_part(x, y + 16, layer, (kFeet + m + side) | mirror, key, colour);
+    if (v == 2 && cur_get(AP_HURT) <= 0) actor_part(hx, hy - 14, layer, SPR_PROPELLER, body_key + 1, colour);
+    if (v != 3) actor_part(x, y + 16, layer, (SPR_FOOT_FIRST + m + side) | mirror, key, colour);
 }
 
 void draw_leaf_icon(int x, int y, int layer, int sub, int age) {
@@ -152,13 +126,13 @@ void draw_generator(int) {
     if (!actor_screen_position(&x, &y)) return;
     const int c = lit_colour(&x);
     const int layer = cur_get(P_LAYER), age = cur_get(P_AGE);
-    actor_shadow(x, y + 16, layer - 1, kShadowLarge);
+    actor_shadow(x, y + 16, layer - 1, SPR_SHADOW_LARGE);
     if (cur_get(P_HP) > 0) {
-        actor_part(x, y - 8, layer, kGeneratorBody, y + kGeneratorKey, c);
+        actor_part(x, y - 8, layer, SPR_GENERATOR, y + kGeneratorKey, c);
         const int timer = cur_get(AP_TIMER);
         if (timer < kTopShown) actor_part(x, y - 24, layer, sprout(timer, age), y + kGeneratorKey + 1, c);
     } else {
-        actor_part(x, y - 8, layer, kGeneratorWreck, y + 24, c);
+        actor_part(x, y - 8, layer, SPR_GENERATOR_WRECK, y + 24, c);
     }
 }
 
@@ -167,14 +141,14 @@ void draw_pumpkin_generator(int) {
     if (!actor_screen_position(&x, &y)) return;
     const int c = lit_colour(&x);
     const int layer = cur_get(P_LAYER), age = cur_get(P_AGE);
-    actor_shadow(x, y + 12, layer - 1, kShadowCone);
-    actor_part(x, y - 8, layer, kPumpkinGeneratorBody, y + kGeneratorKey, c);
+    actor_shadow(x, y + 12, layer - 1, SPR_SHADOW_CONE);
+    actor_part(x, y - 8, layer, SPR_PUMPKIN_GENERATOR, y + kGeneratorKey, c);
     const int puff = cur_get(AP_FALL);
     if (puff <= 0) return;
     const int glow = std::min(wave_sin(age, 13, 40) + 8 * std::min(puff, 20), 255);
     if (glow <= 0) return;
     const int scale = static_cast<int>(239u * static_cast<unsigned>(age) % 300u) + 400;
-    set_entry_colour(queue_sprite_scaled(x, y - 24, kGlowLayer, kGlow | kAdditive, scale, 0),
+    set_entry_colour(queue_sprite_scaled(x, y - 24, kGlowLayer, SPR_GLOW | kAdditive, scale, 0),
                      static_cast<int>(0xFFFFFF00u) | glow);
 }
 
@@ -182,27 +156,27 @@ void draw_leaf_person(int) {
     int x, y;
     if (!actor_screen_position(&x, &y)) return;
     const int layer = cur_get(P_LAYER), age = cur_get(P_AGE), sub = cur_get(AP_PARAM);
-    if (cur_get(P_FLAGS) & kInHole) {
+    if (cur_get(P_FLAGS) & kLeafInHole) {
         // Half its size in the hole, shaking; the mark warns that it is
         // about to climb out.
         const int e =
-            actor_part(x, y + 2 * ((age / 4) & 1), 8, kBuriedFace + (sub & 0x70), y + 32, kBuriedColour);
+            actor_part(x, y + 2 * ((age / 4) & 1), 8, SPR_LEAF_BURIED_FIRST + (sub & 0x70), y + 32, kBuriedColour);
         make_entry_scaled(e, 500, 0);
         const int escape = cur_get(LP_WALK);
-        if (escape < 60 && escape % 8 < 4) queue_sprite_scaled(x, y - 20, 22, kAimMark, 1000, 0);
+        if (escape < 60 && escape % 8 < 4) queue_sprite_scaled(x, y - 20, 22, SPR_AIM_MARK, 1000, 0);
         return;
     }
     const int c = lit_colour(&x);
     const int z = cur_get(P_Z);
     const int v = sub & kLeafSubtypeMask;
-    if (v != 12) actor_shadow(x, y + 24, layer - 1, kShadowSmall);
+    if (v != 12) actor_shadow(x, y + 24, layer - 1, SPR_SHADOW_SMALL);
     if (v >= 12) {
         // Where it will land, or spring up.
         const int marker = (kMarkerLoop + ((age / 8) & 3)) | kAdditive;
         queue_sprite_scaled(x, v == 12 ? y : y + 24, layer - 1, marker, 1000, 0);
     }
     if (v == 13) {
-        actor_part(x, y - z / 2, layer, kPropeller, y + 40, c);
+        actor_part(x, y - z / 2, layer, SPR_PROPELLER, y + 40, c);
         return;
     }
     const int facing = sys_get(SYS_PHASE) == PHASE_RESPAWN ? 1 : cur_get(LP_DIRECTION) - 1;
@@ -217,30 +191,30 @@ void draw_spaceship(int) {
     const bool trap = cur_get(P_FLAGS) & kShipTrapArmed;
     if (trap) x += (age / 4) & 1 ? 1 : -1;
     const int layer = cur_get(P_LAYER);
-    actor_shadow(x, y + 24, layer - 1, kShadowLarge);
+    actor_shadow(x, y + 24, layer - 1, SPR_SHADOW_LARGE);
     const int parts = z > 7 ? layer + 1 : layer;
     const int key = y + kShipKey;
     const int beam = cur_get(SP_BEAM);
     if (sub == kSmallSaucer) {
-        actor_part(x, y - z - 16, parts, kSaucerDome, key, c);
-        actor_part(x - 1, y - z + 24, parts, kBuriedFace, key, c);
+        actor_part(x, y - z - 16, parts, SPR_DOME, key, c);
+        actor_part(x - 1, y - z + 24, parts, SPR_LEAF_BURIED_FIRST, key, c);
         if (!trap && beam <= 0)
             for (int i = 0; i < 16; ++i)
-                queue_sprite_scaled(x, y + 4 * i - z + 48, 9, (kBeamSpark + i / 2) | kAdditive, 1000,
+                queue_sprite_scaled(x, y + 4 * i - z + 48, 9, (SPR_SPARK + i / 2) | kAdditive, 1000,
                                     one_turn(int64_t{36000} * age + int64_t{9000} * i));
     } else {
-        actor_part(x, y - z, parts, kHull, key, c);
+        actor_part(x, y - z, parts, SPR_SHIP_HULL, key, c);
     }
     if (beam > 0 && z > 7) {
         const int t = cur_get(SP_FRAMES);
         const int reach = trap ? beam + 16 : beam;
         if (!trap) {
             const int tip_colour = t >= kBeamGrowFrames && age % 8 < 4 ? kCyan : c;
-            actor_part(x, y + beam - z + 20, parts, t < kBeamGrowFrames ? kBeamTipGrowing : kBeamTip, y + 47,
+            actor_part(x, y + beam - z + 20, parts, t < kBeamGrowFrames ? SPR_BEAM_TIP_GROWING : SPR_BEAM_TIP, y + 47,
                        tip_colour);
         }
         for (int by = y - z; by <= y + reach + 12 - z; by += 6)
-            actor_part(x, by, parts, kBeamLink, y + 48, c);
+            actor_part(x, by, parts, SPR_BEAM_LINK, y + 48, c);
         for (int p = 0; p < kPlayerCount; ++p)
             if (player_slot(p) > 0 && player_get(p, PL_ACTION) == ACTION_CAPTURED)
                 actor_part(x, y + beam - z + 24, parts, kCaughtPlayer, y + 49, c);
@@ -254,43 +228,43 @@ void draw_pumpkin(int) {
     const int c = lit_colour(&x);
     const int layer = cur_get(P_LAYER), age = cur_get(P_AGE), z = cur_get(P_Z), sub = cur_get(AP_PARAM);
     const int h = wave_sin(age, 32, 8);
-    actor_shadow(x, y + 16, layer - 1, kShadowSmall);
+    actor_shadow(x, y + 16, layer - 1, SPR_SHADOW_SMALL);
     // Pumpkins of the fourth variant and the boss parts wear the last of
     // the three colours the sheet holds.
     const int colour_row = std::min((sub >> 4) & 7, kPumpkinColours - 1);
     const int turn = ((cur_get(P_ROTATION) % 216000 - 4500) / 9000 + kPumpkinFacings) % kPumpkinFacings;
-    actor_part(x, y - h - 8 - z, layer, kPumpkinFirst + kPumpkinFacings * colour_row + turn,
+    actor_part(x, y - h - 8 - z, layer, SPR_PUMPKIN_FIRST + kPumpkinFacings * colour_row + turn,
                y - h + kPumpkinKey, c);
     const int v = sub & kLeafSubtypeMask, a8 = (age / 8) & 3;
     int top = 0, rise = -26;
     switch (v) {
         case 0:
-            top = kHeadSprout + a8, rise = -24;
+            top = SPR_HEAD_SPROUT_FIRST + a8, rise = -24;
             break;
         case 1:
-            top = kHeadRound, rise = -24;
+            top = SPR_HEAD_ROUND, rise = -24;
             break;
         case 2:
-            top = 2200 + a8, rise = -40;
+            top = SPR_HEAD_FLAME_FIRST + a8, rise = -40;
             break;
         case 3:
-            top = kHeadSpinning + ((age / 2) & 3), rise = -18;
+            top = SPR_HEAD_SPINNING_FIRST + ((age / 2) & 3), rise = -18;
             break;
         case 4:
-            top = 2198;
+            top = SPR_HEAD_TOP_HAT;
             break;
         case 5:
-            top = 2199;
+            top = SPR_HEAD_CROWN;
             break;
         case 6:
-            top = 2209;
+            top = SPR_HEAD_HORNED;
             break;
         case 7:
-            top = 2208;
+            top = SPR_HEAD_STRAW_HAT;
             break;
         case 14:
         case 15:
-            actor_part(x, y - h - 40 - z, layer, kHeadGhost, y - h + kPumpkinKey + 1, faded_in(c, age));
+            actor_part(x, y - h - 40 - z, layer, SPR_HEAD_GHOST, y - h + kPumpkinKey + 1, faded_in(c, age));
             return;
         default:
             return;  // 8..13: the body alone

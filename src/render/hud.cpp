@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "actors/player_slots.h"
+#include "data/sheet_tables.h"
 #include "render/draw_queue.h"
 #include "world/config.h"
 #include "world/game_math.h"
@@ -23,18 +24,7 @@ constexpr int kTimeWarningColour = static_cast<int>(0xFF0000FFu);
 constexpr int kWhiteRgb = static_cast<int>(0xFFFFFF00u);
 constexpr int kFlashRgb = 0x7F3F3F00;
 
-constexpr int kSmallDigits = 576;  // spacing 6
-constexpr int kLargeDigits = 586;  // spacing 14
-constexpr int kFontDigits = 528;
-constexpr int kCurtainTile = 224;  // 224..231
-constexpr int kClockIcon = 611;    // 611..622, one per hour
-constexpr int kMoonIcon = 597;     // 597..600
-constexpr int kPropShownLife = 102;
-constexpr int kPropShownLifeMax = 103;
 constexpr int kGaugeFull = 100;
-constexpr int kLastTallyLineFlag = 0x10000000;
-constexpr int kTallyPhase = 10;
-constexpr int kCurtainPhase = 5;  // the curtain covers every phase below
 
 // The three level digits of a panel: system property of player 0, x offset
 // and colour.
@@ -71,25 +61,25 @@ int styled_number(int x, int y, int value, int digits, int pad, int digit_sprite
 void draw_player_panel(int i, int w, int h) {
     const int px = w / 2 + 28, py = h - 48;
     int score = sys_get(SYS_SCORE_FIRST + i);
-    if (score > 0) colour(styled_number(px + 50, py + 16, score, 9, 0, kSmallDigits, 6), kPanelTextColour);
-    colour(queue_sprite(px + 104, py + 16, kHudLayer, kSmallDigits + std::min(config_get(CFG_HUD_DIGIT), 9)),
+    if (score > 0) colour(styled_number(px + 50, py + 16, score, 9, 0, SPR_SMALL_DIGIT_FIRST, 6), kPanelTextColour);
+    colour(queue_sprite(px + 104, py + 16, kHudLayer, SPR_SMALL_DIGIT_FIRST + std::min(config_get(CFG_HUD_DIGIT), 9)),
            kPanelTextColour);
-    colour(queue_sprite(px + 8, py + 11, kHudLayer, kFontDigits + sys_get(SYS_LIVES_FIRST + i)), kLivesColour);
+    colour(queue_sprite(px + 8, py + 11, kHudLayer, SPR_FONT_DIGIT_FIRST + sys_get(SYS_LIVES_FIRST + i)), kLivesColour);
 
-    int life = std::min(player_get(i, kPropShownLife), kGaugeFull);
-    if (life > 0) make_entry_stretched(queue_sprite(px + 23, py + 6, kHudLayer, 130), px + 23 + life, py + 12);
-    int life_max = player_get(i, kPropShownLifeMax);
+    int life = std::min(player_get(i, PL_SHOWN_LIFE), kGaugeFull);
+    if (life > 0) make_entry_stretched(queue_sprite(px + 23, py + 6, kHudLayer, SPR_LIFE_GAUGE), px + 23 + life, py + 12);
+    int life_max = player_get(i, PL_SHOWN_LIFE_MAX);
     if (life_max > 0) {
-        if (life_max < kGaugeFull) queue_sprite(px + 23 + life_max, py + 6, kHudLayer, 152);
+        if (life_max < kGaugeFull) queue_sprite(px + 23 + life_max, py + 6, kHudLayer, SPR_LIFE_GAUGE_CAP);
         colour(queue_rectangle(px + 23 + life_max, py + 6, px + 123, py + 12, kHudLayer, 1), kGaugeShade);
     }
 
     for (const LevelDigit& d : kLevelDigits) {
         int level = sys_get(d.first_prop + i);
-        if (level > 0) colour(queue_sprite(px + d.x, py + 14, kHudLayer, kSmallDigits + level), d.colour);
+        if (level > 0) colour(queue_sprite(px + d.x, py + 14, kHudLayer, SPR_SMALL_DIGIT_FIRST + level), d.colour);
     }
-    queue_sprite(px + 1, py + 32, kHudLayer, 215);
-    queue_sprite(px + 1, py + 1, kHudLayer, 133);
+    queue_sprite(px + 1, py + 32, kHudLayer, SPR_HUD_PANEL_PIECE);
+    queue_sprite(px + 1, py + 1, kHudLayer, SPR_HUD_PANEL);
 }
 
 // A HUD icon that scrolls up into the place of the next one: over the last
@@ -115,11 +105,11 @@ void draw_clock_icons(int h) {
     }
     int d = sys_get(SYS_STAGE_CLOCK) % 9600;
     int hour = d / 800;
-    draw_scrolling_icon(16, h - 32, kClockIcon + hour, kClockIcon + (hour + 1) % 12, d % 800 - 768, alpha);
+    draw_scrolling_icon(16, h - 32, SPR_CLOCK_HOUR_FIRST + hour, SPR_CLOCK_HOUR_FIRST + (hour + 1) % 12, d % 800 - 768, alpha);
     int moon = (d / 200) & 3;
-    draw_scrolling_icon(48, h - 32, kMoonIcon + moon, kMoonIcon + ((moon + 1) & 3), d % 200 - 168, alpha);
-    colour(queue_sprite(80, h - 32, kHudLayer, 623), kWhiteRgb | alpha);
-    colour(queue_sprite(0, h - 32, kHudLayer, 192), kWhiteRgb | alpha);
+    draw_scrolling_icon(48, h - 32, SPR_MOON_FIRST + moon, SPR_MOON_FIRST + ((moon + 1) & 3), d % 200 - 168, alpha);
+    colour(queue_sprite(80, h - 32, kHudLayer, SPR_CLOCK_FRAME), kWhiteRgb | alpha);
+    colour(queue_sprite(0, h - 32, kHudLayer, SPR_CLOCK_BASE), kWhiteRgb | alpha);
 }
 
 // Sums of the tally wrap as 32-bit numbers.
@@ -137,15 +127,15 @@ void draw_tally(int w, int h) {
         wrapping_product(sys_get(SYS_TIME_LEFT) / 60, 300),                      // time bonus
         wrapping_product(lives, 500),                                             // lives bonus
         wrapping_product(sys_get(SYS_SCORE_ITEMS), 10),                           // score items
-        (sys_get(SYS_FLAGS) & kLastTallyLineFlag) ? 0 : 1000,                     // no plain hits
+        (sys_get(SYS_FLAGS) & kSysFlagPlainHit) ? 0 : 1000,                     // no plain hits
     };
     int frames = sys_get(SYS_PHASE_FRAMES);
     int lines = std::min(frames / 30, 4);
     int y = h / 4;
     for (int line = 0; line < lines; ++line) {
         if (values[line] <= 0) continue;
-        queue_sprite_scaled(w / 2 - 64, y + 16, kHudLayer, 209 + line, 1000, 0);
-        styled_number(w / 2 + 16, y, wrapping_product(values[line], 10), 8, 0, kLargeDigits, 14);
+        queue_sprite_scaled(w / 2 - 64, y + 16, kHudLayer, SPR_TALLY_LABEL_FIRST + line, 1000, 0);
+        styled_number(w / 2 + 16, y, wrapping_product(values[line], 10), 8, 0, SPR_LARGE_DIGIT_FIRST, 14);
         y += 40;
     }
     draw_window_scene(1, frames);
@@ -155,7 +145,7 @@ void draw_tally(int w, int h) {
 
 void queue_curtain(int x0, int y0, int x1, int y1, int layer, int c) {
     for (int y = y0; y < y1; y += 32)
-        for (int x = x0; x < x1; x += 32) colour(queue_sprite(x, y, layer, kCurtainTile + game_random(7)), c);
+        for (int x = x0; x < x1; x += 32) colour(queue_sprite(x, y, layer, SPR_CURTAIN_FIRST + game_random(7)), c);
 }
 
 void draw_hud() {
@@ -167,13 +157,13 @@ void draw_hud() {
         if (sys_get(SYS_NEXT_LIFE_FIRST + i) > 0) draw_player_panel(i, w, h);
 
     int time = sys_get(SYS_TIME_LEFT);
-    int e = styled_number(w / 2 - 21, h - 40, time / 60, 3, 1, kLargeDigits, 14);
+    int e = styled_number(w / 2 - 21, h - 40, time / 60, 3, 1, SPR_LARGE_DIGIT_FIRST, 14);
     // The last ten seconds blink red.
     if (time < 599 && g % 8 < 4) colour(e, kTimeWarningColour);
 
     int keys = sys_get(SYS_STAGE_FLAGS);
     for (int k = 0; k < kKeyCount; ++k)
-        if (keys & (kDoorKeyFirst << k)) colour(queue_sprite(w / 2 + 16 * k - 31, h - 56, kHudLayer, 514), kKeyColours[k]);
+        if (keys & (kDoorKeyFirst << k)) colour(queue_sprite(w / 2 + 16 * k - 31, h - 56, kHudLayer, SPR_KEY), kKeyColours[k]);
 
     draw_clock_icons(h);
 
@@ -183,13 +173,13 @@ void draw_hud() {
         alpha = std::min(alpha, 255);
         int chain = sys_get(SYS_CHAIN);
         if (chain > 1) {
-            colour(styled_number(6, 48, chain, 4, 0, kLargeDigits, 14), kWhiteRgb | alpha);
-            colour(queue_sprite(64, 48, kHudLayer, 194), kWhiteRgb | alpha);
+            colour(styled_number(6, 48, chain, 4, 0, SPR_LARGE_DIGIT_FIRST, 14), kWhiteRgb | alpha);
+            colour(queue_sprite(64, 48, kHudLayer, SPR_CHAIN_LABEL), kWhiteRgb | alpha);
         }
     }
 
     int phase = sys_get(SYS_PHASE);
-    if (phase >= kTallyPhase) draw_tally(w, h);
+    if (phase >= PHASE_TALLY) draw_tally(w, h);
 
     // The curtain: opaque white tiles under everything while the stage
     // opens, or reddish tiles over the play while the red flash runs.
@@ -199,6 +189,7 @@ void draw_hud() {
         curtain = kFlashRgb | std::min(flash, 48) * 4;
         layer = 23;
     }
-    if (phase < kCurtainPhase) curtain = -1;
+    // The curtain covers every phase before play.
+    if (phase < PHASE_PLAY) curtain = -1;
     if (curtain != 0) queue_curtain(0, 0, w, h, layer, curtain);
 }

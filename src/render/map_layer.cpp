@@ -17,18 +17,11 @@
 
 namespace {
 
-constexpr int kSpriteVoid = 154;        // 154..157 by pattern
-constexpr int kSpriteTileFirst = 3584;  // 3584 + graphic
-constexpr int kSpriteHole = 1289;
-constexpr int kSpriteEdgeFirst = 3104;  // 3104 + 8 x pattern + direction
-constexpr int kSpriteFog = 960;         // 256 x 256
 constexpr int kVoidColour = 0x404080FF;
 constexpr int kFirstAnimatedGraphic = 192;
 constexpr int kFirstDecorationField = 16;
-constexpr int kPhaseStageClear = 10;
 constexpr int kFogMapType = 4;
 constexpr int kFogTile = 256;
-constexpr int kSysMapType = 112;
 
 // Layers of the map's pieces.
 constexpr int kLayerFloor = 5;
@@ -57,14 +50,14 @@ void draw_cell(int column, int row, int sx, int sy, int ambient, int frame) {
     int p = (column & 1) + 2 * ((row + 1) & 1);
     int t = map_cell(column, row);
     if (t == kOutsideCell) {
-        set_entry_colour(queue_sprite(sx, sy, kLayerVoid, kSpriteVoid + p), kVoidColour);
+        set_entry_colour(queue_sprite(sx, sy, kLayerVoid, SPR_VOID_FIRST + p), kVoidColour);
         return;
     }
     // Graphics 192..255 cycle through four pictures 64 apart, 8 frames each.
     int g = cell_graphic(t);
     if (g >= kFirstAnimatedGraphic) g += 64 * ((frame / 8) & 3);
-    set_entry_colour(queue_sprite(sx, sy, kLayerFloor, kSpriteTileFirst + g), ambient);
-    if (t & kCellHole) set_entry_colour(queue_sprite(sx + 1, sy + 1, kLayerHole, kSpriteHole), ambient);
+    set_entry_colour(queue_sprite(sx, sy, kLayerFloor, SPR_MAP_TILE_FIRST + g), ambient);
+    if (t & kCellHole) set_entry_colour(queue_sprite(sx + 1, sy + 1, kLayerHole, SPR_HOLE), ambient);
     int o = cell_object(t);
     if (o >= kFirstDecorationField && !(t & kCellSpawn)) {
         draw_decoration_shadow(sx + 16, sy + 16, o - kFirstDecorationField);
@@ -72,7 +65,7 @@ void draw_cell(int column, int row, int sx, int sy, int ambient, int frame) {
     }
     int v = edge_code(column, row);
     if (v != 4)
-        set_entry_colour(queue_sprite(sx, sy, kLayerVoid, kSpriteEdgeFirst + 8 * p + v - (v > 4 ? 1 : 0)),
+        set_entry_colour(queue_sprite(sx, sy, kLayerVoid, SPR_WALL_EDGE_FIRST + 8 * p + v - (v > 4 ? 1 : 0)),
                          kVoidColour);
 }
 
@@ -90,7 +83,7 @@ void draw_fog(int ox, int oy, int w, int h, int ambient, int frame) {
     int r = (a >> 24) & 0xff, g = (a >> 16) & 0xff, b = (a >> 8) & 0xff;
     int d = (256 - r) / 4 + (256 - g) / 4 + (256 - b) / 4;
     d = std::min(d, 64);
-    if (sys_get(kSysMapType) != kFogMapType) d -= 32;
+    if (sys_get(SYS_MAP_TYPE) != kFogMapType) d -= 32;
     if (d <= 0) return;
     int f = config_get(CFG_FOG_LEVEL);
     int alpha = f == 2 ? d * 2 : f == 3 ? d * 3 / 2 : d * 3;
@@ -100,7 +93,7 @@ void draw_fog(int ox, int oy, int w, int h, int ambient, int frame) {
         int y0 = fog_start(-oy / k + 64 * k);
         int x0 = fog_start(static_cast<int>((static_cast<int64_t>(frame) - ox) / k) + 64 * k);
         for (int y = y0; y < h; y += kFogTile)
-            for (int x = x0; x < w; x += kFogTile) set_entry_colour(queue_sprite(x, y, kLayerFog, kSpriteFog), colour);
+            for (int x = x0; x < w; x += kFogTile) set_entry_colour(queue_sprite(x, y, kLayerFog, SPR_FOG), colour);
     }
 }
 
@@ -120,22 +113,22 @@ void draw_decoration_shadow(int cx, int cy, int number) {
         case 0: return;
         case 1: e = queue_rectangle(cx - 16, cy - 4, cx + 16, cy + 28, kLayerShadow, 1); break;
         case 2: e = queue_rectangle(cx - 48, cy - 4, cx + 48, cy + 28, kLayerShadow, 1); break;
-        case 3: e = centred_shadow(cx, cy + 20, 7683); break;
+        case 3: e = centred_shadow(cx, cy + 20, SPR_SHADOW_FIRST + 3); break;
         case 4: e = queue_rectangle(cx - 16, cy + 12, cx + 16, cy + 20, kLayerShadow, 1); break;
-        case 5: e = centred_shadow(cx, cy + 24, 7685); break;
+        case 5: e = centred_shadow(cx, cy + 24, SPR_SHADOW_FIRST + 5); break;
         case 6:
         case 7:
-        case 8: e = centred_shadow(cx, cy + 24, 7680 + code); break;
-        case 7696: e = centred_shadow(cx + d[1], cy + 2, code); break;
-        case 7697:
-        case 7698: e = centred_shadow(cx + d[1], cy + 4, code); break;
+        case 8: e = centred_shadow(cx, cy + 24, SPR_SHADOW_FIRST + code); break;
+        case SPR_SHADOW_SLANTED_FIRST: e = centred_shadow(cx + d[1], cy + 2, code); break;
+        case SPR_SHADOW_SLANTED_FIRST + 1:
+        case SPR_SHADOW_SLANTED_FIRST + 2: e = centred_shadow(cx + d[1], cy + 4, code); break;
         default: e = centred_shadow(cx, cy + 12, code); break;
     }
     set_entry_colour(e, kShadowColour);
 }
 
 void draw_map_layer(int) {
-    if (sys_get(SYS_PHASE) >= kPhaseStageClear) return;
+    if (sys_get(SYS_PHASE) >= PHASE_TALLY) return;
     int ox = 0, oy = 0;
     to_screen(&ox, &oy);
     int w, h;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "actors/actor.h"
 #include "render/draw_queue.h"
 #include "render/sprite_table.h"
 #include "world/game_math.h"
@@ -60,7 +61,7 @@ void to_screen_with_depth(int* x, int* y, int* z) {
 
 int lit_colour(int* x) {
     int c = colour_add(sys_get(SYS_AMBIENT), 96, 96, 96);
-    if (cur_get(57) > 0) {
+    if (cur_get(AP_HIT_FLASH) > 0) {
         int age = cur_get(P_AGE);
         if (age % 8 < 4) c = kHitFlashColour;
         *x += wrapped_remainder(age, 5, 3) - 1;
@@ -73,7 +74,7 @@ int draw_default() {
     int flags = cur_get(P_FLAGS);
     if (!(flags & static_cast<int>(kFlagScreenFixed))) to_screen_with_depth(&x, &y, &z);
     int layer = cur_get(P_LAYER);
-    int sprite = cur_get(P_SPRITE) & 0x0FFFFFFF;
+    int sprite = static_cast<int>(static_cast<uint32_t>(cur_get(P_SPRITE)) & kSpriteWordBits);
     int scale = cur_get(P_SCALE), angle = cur_get(P_ROTATION);
     int e = (flags & kFlagDepthSorted) ? queue_sprite_scaled_sorted(x, y, layer, sprite, z, scale, angle)
                                        : queue_sprite_scaled(x, y, layer, sprite, scale, angle);

@@ -6,8 +6,10 @@
  */
 #include <algorithm>
 
+#include "actors/item.h"
 #include "actors/player.h"
 #include "actors/player_slots.h"
+#include "data/sheet_tables.h"
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "stage/map.h"
@@ -17,16 +19,7 @@
 
 namespace {
 
-constexpr int kBodyFirst = 1024;     // 8 directions x 4 frames
-constexpr int kSecondBodyFirst = 1120;  // the same, 48 x 48
-constexpr int kSecondHeadFirst = 1184;  // 4 frames
-constexpr int kGhost = 1152;
-constexpr int kCursorFirst = 1285;   // 4 blinking frames
-constexpr int kDigFirst = 1289;      // digging frames count up from here
-constexpr int kFillFirst = 1291;     // filling frames count down from here
-constexpr int kShadowSprite = 7680;
-constexpr int kInvincibleIcon = 1413;
-constexpr int kBandSprite = 207;     // 192 x 32
+constexpr int kInvincibleIcon = SPR_ITEM_FIRST + ITEM_MUTEKING;
 
 constexpr int kBodyLayer = 9;
 constexpr int kShadowLayer = 8;
@@ -52,12 +45,12 @@ void draw_cursor(int x, int y, int facing, int state, int timer, int age) {
     int sprite = 0;
     int colour = kWhite;
     if (timer < 1) {
-        sprite = kCursorFirst + ((age / 6) & 3);
+        sprite = SPR_TARGET_CURSOR_FIRST + ((age / 6) & 3);
         if (cur_get(PL_SPARKLE) > 0 && age % 4 < 2) colour = kSparkleColour;
     } else if (state == ACTION_DIGGING) {
-        sprite = kDigFirst + timer / 4;
+        sprite = SPR_HOLE + timer / 4;
     } else if (state == ACTION_FILLING) {
-        sprite = kFillFirst - timer / 4;
+        sprite = SPR_DIG_CURSOR - timer / 4;
     } else {
         return;
     }
@@ -75,10 +68,10 @@ void draw_bands(int rgb, int v, int age) {
     int p = 3 * age;
     for (int row = 40; row < h; row += 160) {
         for (int bx = -(p % 480); bx < w + 192; bx += 480)
-            set_entry_colour(queue_sprite(bx, row, kBandLayer, kBandSprite), colour);
+            set_entry_colour(queue_sprite(bx, row, kBandLayer, SPR_INVINCIBLE_BAND), colour);
         p += 160;
         for (int bx = p % 480 - 192; bx < w; bx += 480)
-            set_entry_colour(queue_sprite(bx, row + 80, kBandLayer, kBandSprite), colour);
+            set_entry_colour(queue_sprite(bx, row + 80, kBandLayer, SPR_INVINCIBLE_BAND), colour);
         p += 160;
     }
 }
@@ -102,7 +95,7 @@ int body_colour(int age) {
 bool figure_hidden() { return sys_get(SYS_PHASE) == PHASE_ENDING || cur_get(PL_ACTION) == ACTION_CAPTURED; }
 
 void figure_shadow(int x, int y) {
-    set_entry_colour(queue_sprite_scaled(x, y + 16, kShadowLayer, kShadowSprite, 1000, 0), kShadowColour);
+    set_entry_colour(queue_sprite_scaled(x, y + 16, kShadowLayer, SPR_SHADOW_SMALL, 1000, 0), kShadowColour);
 }
 
 }  // namespace
@@ -121,14 +114,14 @@ void draw_player(int) {
     // A lost life shows only its ghost rising and fading.
     const int k = kGhostFrames - cur_get(PL_STUN);
     if (k < kGhostFrames) {
-        int e = queue_sprite_sorted(x + wave_sin(k, 32, 16), y - 16 - k, kBodyLayer, kGhost, y + 48);
+        int e = queue_sprite_sorted(x + wave_sin(k, 32, 16), y - 16 - k, kBodyLayer, SPR_GHOST, y + 48);
         set_entry_colour(e, -1 - 2 * k);
         return;
     }
 
     figure_shadow(x, y);
     int colour = body_colour(age);
-    const int body = body_sprite(kBodyFirst, facing, state, timer, walk);
+    const int body = body_sprite(SPR_PLAYER_FIRST, facing, state, timer, walk);
     set_entry_colour(queue_sprite_sorted(x, y - 4 - z, kBodyLayer, body, y + 32), colour);
 
     const int v = cur_get(PL_INVINCIBLE);
@@ -148,11 +141,11 @@ void draw_second_figure(int) {
     to_screen(&x, &y);
     figure_shadow(x, y);
     const int colour = body_colour(age);
-    const int body = body_sprite(kSecondBodyFirst, cur_get(PL_FACING), cur_get(PL_ACTION), cur_get(PL_ACTION_TIMER), walk);
+    const int body = body_sprite(SPR_COMPANION_BODY_FIRST, cur_get(PL_FACING), cur_get(PL_ACTION), cur_get(PL_ACTION_TIMER), walk);
     set_entry_colour(queue_sprite_sorted(x, y - z - 4, kBodyLayer, body, y + 32), colour);
     // The head bobs with the steps: 0, 1, 2, 1 pixels up.
     constexpr int kBob[4] = {0, 1, 2, 1};
     const int b = kBob[(walk / 6) & 3];
-    const int head = kSecondHeadFirst + ((walk / 8) & 3);
+    const int head = SPR_COMPANION_HEAD_FIRST + ((walk / 8) & 3);
     set_entry_colour(queue_sprite_sorted(x, y - b - z - 28, kBodyLayer, head, y + 33), colour);
 }

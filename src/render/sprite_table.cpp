@@ -97,7 +97,8 @@ void build_sprite_table() {
     cut_grid(sheet_tables::kActorFramesWide, false);
     // Looping effects: each row two loops of four frames, 4 frames a step.
     cut_grid(sheet_tables::kLoopEffects, false);
-    for (int id = 1536; id < 1664; ++id) {
+    constexpr sheet_tables::Grid kLoops = sheet_tables::kLoopEffects;
+    for (int id = kLoops.first; id < kLoops.first + kLoops.row_stride * kLoops.rows; ++id) {
         g_sprite_table[id].next = (id & 3) == 3 ? id - 3 : id + 1;
         g_sprite_table[id].duration = 4;
     }
@@ -105,14 +106,14 @@ void build_sprite_table() {
     cut_grid(sheet_tables::kSmallPictures, false);
     int width, height;
     screen_size(&width, &height);
-    g_sprite_table[kSpriteCapture].image = CreateBlankImage(width, height);
+    g_sprite_table[SPR_CAPTURE].image = CreateBlankImage(width, height);
     animation_table();
     tick();
 
     // Draw every sheet once, in black, before play starts.
     SetTint(0, 0, 0);
     for (int s = 0; s < kSheetCount; ++s) BlitImage(0, 0, g_sheet_images[s], 0);
-    BlitImage(0, 0, g_sprite_table[kSpriteCapture].image, 0);
+    BlitImage(0, 0, g_sprite_table[SPR_CAPTURE].image, 0);
     FlushDrawing();
     SetTint(255, 255, 255);
 }

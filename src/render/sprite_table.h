@@ -6,22 +6,16 @@
 
 #include <cstdint>
 
+#include "data/sheet_tables.h"
+#include "world/object_table.h"
+
 constexpr int kSpriteCount = 8192;
 constexpr int kSheetCount = 4;
 /// Duration of a frame that never advances.
-constexpr int kSpriteHold = 0x1fffffff;
+constexpr int kSpriteHold = sheet_tables::kHold;
 
-// Sprite word: what objects and draw entries carry.
-constexpr uint32_t kSpriteIdMask = 0xffffff;     ///< bits 0..23: sprite id
-constexpr uint32_t kSpriteMirrored = 0x1000000;  ///< bit 24: mirrored left-right
-constexpr uint32_t kSpriteAdditive = 0x2000000;  ///< bit 25: additive list of the layer
-
-// Sprite ids with a fixed role.
-constexpr int kSpriteNone = 0;           ///< empty sub-image: draws nothing
-constexpr int kSpriteRateLabel = 1;      ///< label of the frame-rate readout
-constexpr int kSpriteSolid = 2;          ///< white patch stretched for rectangles
-constexpr int kSpriteGlyphBase = 480;    ///< bitmap-font glyph of code c is 480 + c
-constexpr int kSpriteCapture = 8191;     ///< screen capture
+// The sprite words objects and draw entries carry are named in the object
+// table (kSprite...), the sprite ids in the sheet tables (SPR_...).
 
 struct Sprite {
     int image;     ///< image handle of the picture

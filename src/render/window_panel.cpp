@@ -4,6 +4,7 @@
  */
 #include <algorithm>
 
+#include "data/sheet_tables.h"
 #include "render/draw_queue.h"
 #include "render/hud.h"
 #include "render/object_draw.h"
@@ -28,17 +29,17 @@ void edge(int sprite, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 void draw_window_frame(int x, int y, int width, int height) {
-    queue_sprite_scaled(x + width / 2, y - 63, kHudLayer, 202, 1000, 0);
-    // Corner piece 199, turned a quarter further at each corner clockwise.
-    queue_sprite_scaled(x, y, kHudLayer, 199, 1000, 0);
-    queue_sprite_scaled(x + width, y, kHudLayer, 199, 1000, 54000);
-    queue_sprite_scaled(x + width, y + height, kHudLayer, 199, 1000, 108000);
-    queue_sprite_scaled(x, y + height, kHudLayer, 199, 1000, 162000);
-    edge(200, x + 32, y - 32, x + width - 32, y + 32);                    // top
-    edge(200, x + width - 32, y + height + 32, x + 32, y + height - 32);  // bottom
-    edge(201, x - 32, y + 32, x + 32, y + height - 32);                   // left
-    edge(201, x + width + 32, y + height - 32, x + width - 32, y + 32);   // right
-    queue_sprite(x, y, 20, 128);
+    queue_sprite_scaled(x + width / 2, y - 63, kHudLayer, SPR_FRAME_TITLE, 1000, 0);
+    // The corner piece, turned a quarter further at each corner clockwise.
+    queue_sprite_scaled(x, y, kHudLayer, SPR_FRAME_CORNER, 1000, 0);
+    queue_sprite_scaled(x + width, y, kHudLayer, SPR_FRAME_CORNER, 1000, 54000);
+    queue_sprite_scaled(x + width, y + height, kHudLayer, SPR_FRAME_CORNER, 1000, 108000);
+    queue_sprite_scaled(x, y + height, kHudLayer, SPR_FRAME_CORNER, 1000, 162000);
+    edge(SPR_FRAME_TOP, x + 32, y - 32, x + width - 32, y + 32);                    // top
+    edge(SPR_FRAME_TOP, x + width - 32, y + height + 32, x + 32, y + height - 32);  // bottom
+    edge(SPR_FRAME_SIDE, x - 32, y + 32, x + 32, y + height - 32);                   // left
+    edge(SPR_FRAME_SIDE, x + width + 32, y + height - 32, x + width - 32, y + 32);   // right
+    queue_sprite(x, y, 20, SPR_WINDOW_BACKGROUND);
 }
 
 void draw_cloud_rows(int t, int y) {
@@ -50,7 +51,7 @@ void draw_cloud_rows(int t, int y) {
     int n = 0;
     for (int row = y + h / 4; row < h + 96; row += 80) {
         for (int x = (n % 2 == 0) ? left - 96 : left; x < w + 96; x += 192) {
-            int e = queue_sprite_sorted(x + wave_sin(p, 64, 8), row + wave_cos(p, 48, 8), 26, 198, row);
+            int e = queue_sprite_sorted(x + wave_sin(p, 64, 8), row + wave_cos(p, 48, 8), 26, SPR_CLOUD, row);
             set_entry_colour(e, c);
             p += 23;
         }
@@ -68,14 +69,14 @@ void draw_window_scene(int mode, int t) {
 
     int x0 = w / 2;
     while (x0 >= -511) x0 -= 1024;
-    for (int x = x0; x < w + 512; x += 1024) queue_sprite_scaled(x, h / 4 - 136, 0, 208, 1000, 0);
+    for (int x = x0; x < w + 512; x += 1024) queue_sprite_scaled(x, h / 4 - 136, 0, SPR_BACKGROUND, 1000, 0);
 
     const int cy = h / 4 - 96;
     set_entry_colour(queue_rectangle(0, cy + 240, w, h, 0, 1), kGroundColour);
     for (int x = 0; x < w + 48; x += 96) {
         int f = (x / 96) & 1;
         int v = 128 + 64 * f;
-        int e = queue_sprite_scaled(x, cy + 440, 13 + f, 3142, 2000 + 1000 * f, 0);
+        int e = queue_sprite_scaled(x, cy + 440, 13 + f, SPR_HILL, 2000 + 1000 * f, 0);
         set_entry_colour(e, colour_add(0x000000FF, v, v, v));
     }
 
@@ -86,7 +87,7 @@ void draw_window_scene(int mode, int t) {
     if (mode == 1)
         queue_curtain(cx - s, cy - s, cx + 2 * s + kWindowWidth, cy + 2 * s + kWindowHeight, kContentLayer, -1);
     else
-        set_entry_colour(queue_sprite_scaled(cx + 280, cy + 180, kContentLayer, 203, 1000, 0), kPictureColour);
+        set_entry_colour(queue_sprite_scaled(cx + 280, cy + 180, kContentLayer, SPR_WINDOW_PICTURE, 1000, 0), kPictureColour);
 
     draw_cloud_rows(t, t >= kOpenFrames ? 360 : 1320 - 32 * t);
 }

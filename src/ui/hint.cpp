@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "actors/item.h"
+#include "data/sheet_tables.h"
 #include "io/input.h"
 #include "io/sound.h"
 #include "render/draw_queue.h"
@@ -19,7 +21,6 @@
 namespace {
 
 constexpr int kTitleLabelFirst = 232;  ///< title of topic t: label 232 + t
-constexpr int kSeOpen = 2;
 
 constexpr int kBoxColour = 0x3f1f0fcf;
 constexpr int kTitleColour = static_cast<int>(0xffcf7f00u);  ///< alpha added
@@ -37,17 +38,17 @@ struct HintIcon {
     int value;  ///< sprite id, or the figure's param byte
 };
 constexpr HintIcon kHintIcons[kHintTopicCount] = {
-    {ICON_SPRITE, 1408},  // 0 red bottle
-    {ICON_SPRITE, 1410},  // 1 green bottle
+    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_ATTACK_UP},  // 0 red bottle
+    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_LIFEMAXUP},  // 1 green bottle
     {ICON_NONE, 0},       // 2 hidden items
-    {ICON_SPRITE, 1416},  // 3 moonphase orb
-    {ICON_SPRITE, 2288},  // 4 generator
-    {ICON_SPRITE, 1414},  // 5 banana
-    {ICON_SPRITE, 1409},  // 6 blue bottle
-    {ICON_SPRITE, 1413},  // 7 invincible
-    {ICON_SPRITE, 1411},  // 8 yellow bottle
+    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_TIME_EXTEND},  // 3 moonphase orb
+    {ICON_SPRITE, SPR_GENERATOR},  // 4 generator
+    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_RECOVERY},  // 5 banana
+    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_RANGE_UP},  // 6 blue bottle
+    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_MUTEKING},  // 7 invincible
+    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_GUARD_UP},  // 8 yellow bottle
     {ICON_NONE, 0},       // 9 dig hole
-    {ICON_SPRITE, 1412},  // 10 poison
+    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_POISON},  // 10 poison
     {ICON_NONE, 0},       // 11 switches
     {ICON_NONE, 0},       // 12 blast attack
     {ICON_NONE, 0},       // 13 time up
@@ -129,7 +130,7 @@ int hint_open(int value) {
     if (slot < 0) return -1;
     prop_set(HP_LINES, slot, text_layout(topic, 0));
     prop_set(HP_TOPIC, slot, topic);
-    play_se(kSeOpen);
+    play_se(SE_SIGH);
     return slot;
 }
 

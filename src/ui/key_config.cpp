@@ -25,7 +25,6 @@ constexpr int kOffShift = 6;   // OFF stands this much further left
 constexpr int kItemPitch = 16;
 constexpr int kOffColour = 0x404040ff;
 constexpr int kNumberColour = static_cast<int>(0xffcf7fffu);
-constexpr int kSeConfirm = 1;
 
 // The binding of each assignable entry beside its name: a single button or
 // key 2^b shows as b - 3 (button or key column 1 shows 1, Escape 9, Space
@@ -49,7 +48,7 @@ void draw_bindings(int slot) {
 void close_and_save(int slot) {
     menu_close(slot);
     config_save();
-    play_se(kSeConfirm);
+    play_se(SE_CONFIRM);
 }
 
 }  // namespace
@@ -63,7 +62,7 @@ void key_config_screen(int slot) {
     if (item == KEYS_EXIT && menu_cancel_pressed()) menu_close(slot);
     if (item >= KEYS_SHOT && item <= KEYS_SNAPSHOT) assign_button(item - KEYS_SHOT, input_raw());
     if (item == KEYS_DEFAULT && input_pressed(GAME_SHOT)) {
-        play_se(kSeConfirm);
+        play_se(SE_CONFIRM);
         restore_default_buttons();
     }
     if ((item == KEYS_EXIT && input_pressed(GAME_SHOT)) || input_pressed(GAME_LEFT)) close_and_save(slot);

@@ -50,12 +50,6 @@ constexpr int kItemPitch = 16;
 constexpr int kPauseActAge = 30;
 constexpr int kPauseScrollStep = 8;
 
-// Sound effects of the menus.
-constexpr int kSeCursor = 0;
-constexpr int kSeConfirm = 1;
-constexpr int kSeCancel = 2;
-constexpr int kSeStart = 19;
-
 struct MenuStack {
     int cursor[kMenuStackLevels];
     int depth;
@@ -77,11 +71,11 @@ void move_cursor(int slot) {
     int d = 0;
     if (input_pressed(GAME_UP)) {
         --d;
-        play_se(kSeCursor);
+        play_se(SE_BLIP);
     }
     if (input_pressed(GAME_DOWN)) {
         ++d;
-        play_se(kSeCursor);
+        play_se(SE_BLIP);
     }
     if (d == 0) return;
     const int cursor = prop_get(MP_CURSOR, slot) + d;
@@ -156,7 +150,7 @@ void restart_stage() {
     raise_exit_request(kExitToConfiguredScene);
     config_save();
     stop_music();
-    play_se(kSeStart);
+    play_se(SE_FANFARE);
 }
 
 enum PauseItem { PAUSE_TITLE = 0, PAUSE_RESUME = 1, PAUSE_RESTART = 2, PAUSE_KEYS = 3 };
@@ -178,12 +172,12 @@ void pause_menu_screen(int slot) {
     switch (prop_get(MP_CURSOR, slot)) {
         case PAUSE_TITLE:
             raise_exit_request(kExitToTitle);
-            play_se(kSeConfirm);
+            play_se(SE_CONFIRM);
             break;
         case PAUSE_RESUME:
             config_set(CFG_MODE_BITS, config_get(CFG_MODE_BITS) | kModeResumeRequest);
             menu_close(slot);
-            play_se(kSeCancel);
+            play_se(SE_SIGH);
             break;
         case PAUSE_RESTART:
             restart_stage();
@@ -244,13 +238,13 @@ bool menu_confirm_pressed(bool with_sound) {
     // Either button counts on its own: a press of one while the other is
     // held confirms too.
     if (!input_pressed(GAME_SHOT) && !input_pressed(GAME_CONFIRM)) return false;
-    if (with_sound) play_se(kSeConfirm);
+    if (with_sound) play_se(SE_CONFIRM);
     return true;
 }
 
 bool menu_cancel_pressed() {
     if (!input_pressed(GAME_SUBACTION)) return false;
-    play_se(kSeCancel);
+    play_se(SE_SIGH);
     return true;
 }
 
@@ -280,7 +274,7 @@ int pause_menu_open() {
     screen_size(&w, &h);
     const int slot = menu_open(w / 2 - 136, h / 2 - 104, 0, 0, g_active, MENU_PAUSE);
     if (slot >= 0) prop_set(MP_CURSOR, slot, PAUSE_RESUME);
-    play_se(kSeCancel);
+    play_se(SE_SIGH);
     return slot;
 }
 

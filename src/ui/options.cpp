@@ -8,6 +8,7 @@
 
 #include <iterator>
 
+#include "data/sheet_tables.h"
 #include "io/input.h"
 #include "io/sound.h"
 #include "media/window.h"
@@ -75,8 +76,6 @@ constexpr int kRightArrowX = 276;
 constexpr int kBarsX = 176;
 constexpr int kNumberX = 256;
 constexpr int kItemPitch = 16;
-constexpr int kSpriteLeftArrow = 540;
-constexpr int kSpriteRightArrow = 542;  // also one bar of the fog level
 
 constexpr int kValueColour = static_cast<int>(0xffcf7fffu);
 constexpr int kCursorColour = static_cast<int>(0xffff7fffu);
@@ -86,10 +85,6 @@ constexpr int kGaugeBoxColour = 0x000000ff;
 // Layers of the gauge: the box under the cursor bar, the level over it.
 constexpr int kGaugeBoxLayer = 22;
 constexpr int kGaugeOutlineLayer = 23;
-
-constexpr int kSeCursor = 0;
-constexpr int kSeConfirm = 1;
-constexpr int kSeCancel = 2;
 
 /// The entry's value, held within its range: a value a damaged
 /// configuration file brought in shows and steps as its nearest legal one.
@@ -112,11 +107,11 @@ void step_value(int entry) {
     int next = v;
     if (input_pressed(GAME_LEFT) && next > 0) {
         --next;
-        play_se(kSeCursor);
+        play_se(SE_BLIP);
     }
     if (input_pressed(GAME_RIGHT) && next < e.values - 1) {
         ++next;
-        play_se(kSeCursor);
+        play_se(SE_BLIP);
     }
     if (next == v) return;
     config_set(e.config, next);
@@ -154,7 +149,7 @@ void read_input(int slot) {
         return;
     }
     if (entry == OPT_EXIT && input_pressed(GAME_SHOT)) {
-        play_se(kSeConfirm);
+        play_se(SE_CONFIRM);
         leave(slot);
     } else if ((entry == OPT_EXIT || entry == OPT_KEY_ASSIGN) && menu_cancel_pressed()) {
         leave(slot);
@@ -202,14 +197,14 @@ void draw_values(int slot) {
             case SHOWN_LABEL:
                 set_entry_colour(queue_label(x + kValueX, row, kMenuLayer, e.first_label + v), kValueColour);
                 if (i == cursor) {
-                    draw_arrow(x + kLeftArrowX, row, kSpriteLeftArrow, v > 0);
-                    draw_arrow(x + kRightArrowX, row, kSpriteRightArrow, v < e.values - 1);
+                    draw_arrow(x + kLeftArrowX, row, SPR_LEFT_ARROW, v > 0);
+                    draw_arrow(x + kRightArrowX, row, SPR_RIGHT_ARROW, v < e.values - 1);
                 }
                 break;
             case SHOWN_BARS:
                 set_entry_colour(queue_number(x + kValueX, row, kMenuLayer, v, 1, 0), colour);
                 for (int j = 0; j < v; ++j)
-                    set_entry_colour(queue_sprite(x + kBarsX + 8 * j, row, kMenuLayer, kSpriteRightArrow), colour);
+                    set_entry_colour(queue_sprite(x + kBarsX + 8 * j, row, kMenuLayer, SPR_RIGHT_ARROW), colour);
                 break;
             case SHOWN_GAUGE:
                 set_entry_colour(queue_number(x + kNumberX, row, kMenuLayer, v, 3, 0), colour);

@@ -5,6 +5,7 @@
  */
 #include "ui/title.h"
 
+#include "data/sheet_tables.h"
 #include "io/input.h"
 #include "io/sound.h"
 #include "render/draw_queue.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kItemCount = 8;
 /// Items the player can reach: 0 new game, 6 options, 7 leave.
 constexpr int kVisibleItems = 0xc1;
-constexpr int kItemSprite = 144;
-constexpr int kLogoSprite = 204;
 constexpr int kItemLeave = 7;
 
 // Properties of the title's menu object.
@@ -56,15 +55,15 @@ void read_input(int slot) {
     int d = 0;
     if (input_pressed(GAME_UP)) {
         d = -1;
-        play_se(0);
+        play_se(SE_BLIP);
     } else if (input_pressed(GAME_DOWN)) {
         d = 1;
-        play_se(0);
+        play_se(SE_BLIP);
     }
     prop_set(MP_CURSOR, slot, step_cursor(prop_get(MP_CURSOR, slot), d));
     if (menu_confirm_pressed(true)) {
         prop_set(kChosen, slot, 1);
-        play_se(19);
+        play_se(SE_FANFARE);
         fade_out_music();
     } else if (menu_cancel_pressed()) {
         prop_set(MP_CURSOR, slot, kItemLeave);
@@ -83,7 +82,7 @@ void draw_items(int slot, int w, int h, int age, bool chosen, int frames) {
         if (item == cursor) cursor_y = y;
         bool shown = item == cursor ? !(chosen && frames % 6 < 3) : !chosen;
         if (shown) {
-            int e = queue_sprite_scaled(x, y, kMenuLayer, kItemSprite + item, 1000, 0);
+            int e = queue_sprite_scaled(x, y, kMenuLayer, SPR_TITLE_ITEM_FIRST + item, 1000, 0);
             set_entry_colour(e, item == cursor ? -1 : kDimItemColour);
         }
         y += kItemPitch;
@@ -114,7 +113,7 @@ void draw_logo(int w, int h, int age, bool chosen, int frames) {
         x += game_random(8) - 4;
         y += game_random(8) - 4;
     }
-    int e = queue_sprite_scaled(x, y, kLogoLayer, kLogoSprite, zoom, 0);
+    int e = queue_sprite_scaled(x, y, kLogoLayer, SPR_TITLE_LOGO, zoom, 0);
     set_entry_colour(e, static_cast<int>(0xffffff00u) | alpha);
 }
 
@@ -136,8 +135,8 @@ void title_screen(int slot) {
     }
     if (age == 0) {
         prop_set(kBarY, slot, h / 4 - 40);
-        play_se(15);
-        play_se(19);
+        play_se(SE_WARBLE);
+        play_se(SE_FANFARE);
     }
 
     // Fade from black over the opening, to black after the choice.
@@ -149,7 +148,7 @@ void title_screen(int slot) {
     draw_window_scene(0, age);
     if (age >= kOpeningFrames) draw_items(slot, w, h, age, chosen, frames);
     if (age == kOpeningFrames) {
-        play_se(11);
+        play_se(SE_BLAST);
         request_music(0);
     }
     draw_logo(w, h, age, chosen, frames);

@@ -24,6 +24,20 @@ constexpr int kListWalkLimit = 2001;
 /// Type word of the list head, tail and class markers.
 constexpr int kMarkerType = 0x70000000;
 
+// Object classes (bits 28..30 of the type word); the update runs them in
+// this order.
+enum ObjectClass {
+    CLASS_MENU = 1,  // menus and windows
+    CLASS_PLAY = 2,  // the system object, map layer, players, shots, blasts
+    CLASS_ACTOR = 3,  // enemies, items, generators, switches, devices
+    CLASS_OVERLAY = 5,  // drawn only
+    CLASS_EFFECT = 6,  // drawn only
+};
+/// Type word of plain effects.
+constexpr int kEffectType = 0x60000000;
+/// Type word of an overlay, which sprite bit 0x10000000 forces.
+constexpr int kOverlayType = 0x50000003;
+
 // Common property numbers.
 enum Prop {
     P_TYPE = 0,
@@ -37,6 +51,7 @@ enum Prop {
     P_VX = 8,
     P_VY = 9,
     P_VZ = 10,
+    P_SPIN = 13,  // added to the rotation every frame
     P_SUB_X = 14,
     P_SUB_Y = 15,
     P_SUB_Z = 16,
@@ -45,6 +60,8 @@ enum Prop {
     P_ROTATION = 19,
     P_SPRITE = 20,
     P_SCALE = 21,
+    P_STRETCH_X = 21,  // DK_STRETCHED: the far corner on the screen
+    P_STRETCH_Y = 22,
     P_COLOUR = 23,
     P_FLAGS = 25,
     P_HIT_RADIUS = 52,
@@ -54,8 +71,22 @@ enum Prop {
     P_PARENT = 62,
     P_PARENT_SERIAL = 63,
     P_CHILD_FIRST = 64,       // 64..79 child slots
+    P_SHOWN = 64,  // DK_LABEL, DK_FONT_LABEL, DK_NUMBER: the label or value shown
+    P_SHOWN_DIGITS = 65,  // DK_NUMBER: digits shown
     P_CHILD_TYPE_FIRST = 80,  // 80..95 type words of the children
 };
+
+// Sprite word (property 20 of an object drawn by its sprite; the sprite of
+// a draw entry).
+constexpr uint32_t kSpriteIdMask = 0xffffff;  ///< bits 0..23: sprite id (SPR_... in the sheet tables)
+constexpr uint32_t kSpriteMirrored = 0x1000000;  ///< bit 24: mirrored left-right
+constexpr uint32_t kSpriteAdditive = 0x2000000;  ///< bit 25: additive list of the layer
+/// At creation, makes the object an overlay (kOverlayType).
+constexpr uint32_t kSpriteOverlay = 0x10000000u;
+/// The bits of a sprite argument an object keeps and draws with.
+constexpr uint32_t kSpriteWordBits = 0x0fffffffu;
+/// The sprite word that draws sprite id on the layer's additive list.
+constexpr int additive_sprite(int id) { return static_cast<int>(static_cast<uint32_t>(id) | kSpriteAdditive); }
 
 // Flag word bits (property 25) that the object world acts on.
 constexpr uint32_t kFlagRemove = 0x80000000u;

@@ -11,6 +11,7 @@
 #include "world/object_table.h"
 #include "world/scheduler.h"
 #include "world/screen.h"
+#include "world/sound_effects.h"
 
 ObjectHandler g_kind_table[kKindTableSize];
 WorldHooks g_world_hooks;
@@ -18,11 +19,7 @@ DrawCamera g_draw_camera;
 
 namespace {
 
-constexpr int kOverlayType = 0x50000003;  // overlay type forced by sprite bit 0x10000000
-constexpr int kEffectType = 0x60000000;
-constexpr int kDuckEffect = 21;
 constexpr int kDuckMaxSteps = 20;
-constexpr int kPlayRunsBit = 0x10;
 
 void run_kind(int entry, int slot) {
     if (g_kind_table[entry]) g_kind_table[entry](slot);
@@ -48,7 +45,7 @@ void class2_update(int slot) {
 // The music ducks while the jingle effect sounds: one level down per frame
 // of it, at most 20; system property 65 counts the frames.
 void music_duck() {
-    bool playing = g_world_hooks.se_playing && g_world_hooks.se_playing(kDuckEffect);
+    bool playing = g_world_hooks.se_playing && g_world_hooks.se_playing(SE_EVENING_BELL);
     if (!playing) {
         sys_set(SYS_DUCK_FRAMES, 0);
         return;
@@ -118,11 +115,11 @@ void kill_object(int slot) {
 }
 
 void init_object(int type, int layer, int sprite) {
-    cur_set(P_TYPE, (sprite & 0x10000000) ? kOverlayType : type);
+    cur_set(P_TYPE, (static_cast<uint32_t>(sprite) & kSpriteOverlay) ? kOverlayType : type);
     cur_set(P_SUB_X, static_cast<int>(static_cast<uint32_t>(cur_get(P_X)) * 256u));
     cur_set(P_SUB_Y, static_cast<int>(static_cast<uint32_t>(cur_get(P_Y)) * 256u));
     cur_set(P_LAYER, layer);
-    cur_set(P_SPRITE, sprite & 0x0fffffff);
+    cur_set(P_SPRITE, static_cast<int>(static_cast<uint32_t>(sprite) & kSpriteWordBits));
     cur_set(P_COLOUR, -1);
     cur_set(P_SCALE, 1000);
     // The segment is the one of the type asked for, also when the sprite
@@ -188,7 +185,7 @@ int set_heading_speed(int slot, int heading, int speed, bool also_rotation) {
 }
 
 void update_objects() {
-    bool game_running = game_object_present() && (config_get(CFG_MODE_BITS) & kPlayRunsBit);
+    bool game_running = game_object_present() && (config_get(CFG_MODE_BITS) & kModePlayRuns);
     bool moving = !freeze_flag();
     int w, h;
     screen_size(&w, &h);

@@ -8,10 +8,6 @@
 #include "world/object_update.h"
 #include "world/scheduler.h"
 
-namespace {
-constexpr int kEffectType = 0x60000000;
-}  // namespace
-
 int spawn_spark(int x, int y, int layer, int sprite, int heading, int speed, int scale) {
     int slot = spawn_object_moving(x, y, layer, sprite, heading, speed, kEffectType);
     if (slot < 0) return -1;

@@ -63,6 +63,42 @@ constexpr int kVisitedFirst = 0x1000;
 constexpr int kDoorKeyFirst = 0x1000000;
 constexpr int kEveningFlag = 0x40000000;
 
+// Colour schemes (system property 114): the time of day, or set by the map
+// type.
+enum Scheme {
+    SCHEME_NIGHT = 0,
+    SCHEME_DAWN = 1,
+    SCHEME_MORNING = 2,
+    SCHEME_DAY = 3,
+    SCHEME_EVENING = 4,
+    SCHEME_DUSK = 5,
+    SCHEME_RED = 6,  // a map of type 7: generators breed madly
+    SCHEME_DARK = 7,  // a map of type 6
+};
+
+// Tutorial topics (system properties 66 and 67): the hint window shows
+// topic t with title label 232 + t and message text t.
+enum TutorialTopic {
+    TOPIC_ATTACK_UP = 0,  // "RED BOTTLE"
+    TOPIC_LIFEMAXUP = 1,  // "GREEN BOTTLE"
+    TOPIC_HIDDEN_ITEMS = 2,
+    TOPIC_TIME_EXTEND = 3,  // "MOONPHASE ORB"
+    TOPIC_GENERATOR = 4,
+    TOPIC_RECOVERY = 5,  // "BANANA"
+    TOPIC_RANGE_UP = 6,  // "BLUE BOTTLE"
+    TOPIC_MUTEKING = 7,  // "INVINCIBLE"
+    TOPIC_GUARD_UP = 8,  // "YELLOW BOTTLE"
+    TOPIC_DIG_HOLE = 9,
+    TOPIC_POISON = 10,
+    TOPIC_SWITCHES = 11,
+    TOPIC_BLAST_ATTACK = 12,
+    TOPIC_TIME_UP = 13,
+    TOPIC_SPACESHIP = 15,
+    TOPIC_LEAF_FIRST = 16,  // 16 + leaf subtype 0..11: "LEAF PEOPLE", "CLOVER LEAF", ...
+    TOPIC_PUMPKIN = 28,  // "SPACE KABOCHA"
+    TOPIC_LEAF_VARIANT_FIRST = 28,  // 28 + leaf variant 1..3: "RED LEAF", ...
+};
+
 // Stage phases (system property 26).
 enum StagePhase {
     PHASE_LOAD = 0,

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kEffectType = 0x60000000;
 constexpr int kStreak = 0x20003c1, kSplash = 962, kMote = 0x2000388;
 
 class AmbientTest : public PlayTest {

@@ -210,14 +210,14 @@ TEST_F(ItemTest, AHiddenItemJumpsOutOfADugHoleAndTheHoleCloses) {
     // The item under the cell below the player; the dig cursor held on it
     // sparkles.
     const int item = spawn_actor(320, 256, 9, ACTOR_ITEM);
-    prop_set(AP_PARAM, item, kItemHidden | ITEM_ATTACK_UP);
+    prop_set(AP_PARAM, item, kParamHidden | ITEM_ATTACK_UP);
     player_set(0, PL_FACING, 6);
     frames(3, {KEY_C});
     EXPECT_EQ(player_get(0, PL_SPARKLE), 30);
     EXPECT_TRUE(sys_get(SYS_TUTORIAL_SEEN) & (1 << 2));  // "HIDDEN ITEMS"
     EXPECT_EQ(map_cell_at(320, 256) & static_cast<int>(kCellAirBlock), 0);  // it can be dug
     frame({KEY_X});
-    for (int n = 0; n < 13 && (prop_get(AP_PARAM, item) & kItemHidden); ++n) frame();
+    for (int n = 0; n < 13 && (prop_get(AP_PARAM, item) & kParamHidden); ++n) frame();
     EXPECT_EQ(prop_get(AP_PARAM, item), ITEM_ATTACK_UP);
     EXPECT_EQ(map_cell_at(320, 256) & static_cast<int>(kCellHole), 0);  // closed at once
     EXPECT_EQ(prop_get(P_Z, item), 8);
@@ -226,10 +226,10 @@ TEST_F(ItemTest, AHiddenItemJumpsOutOfADugHoleAndTheHoleCloses) {
 
 TEST_F(ItemTest, OnlyAFirstGenerationBlastUncoversAHiddenItem) {
     const int item = spawn_actor(500, 300, 9, ACTOR_ITEM);
-    prop_set(AP_PARAM, item, kItemHidden | ITEM_GUARD_UP);
+    prop_set(AP_PARAM, item, kParamHidden | ITEM_GUARD_UP);
     actor_damage(item, 0, 10, 2);
     frame();
-    EXPECT_EQ(prop_get(AP_PARAM, item), kItemHidden | ITEM_GUARD_UP);
+    EXPECT_EQ(prop_get(AP_PARAM, item), kParamHidden | ITEM_GUARD_UP);
     frames(30);  // the flash runs out and the level with it
     actor_damage(item, 0, 10, 1);
     frame();

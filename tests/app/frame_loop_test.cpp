@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kSysExitRequest = 127;
-
 // What the hook does at each pass, and what it saw.
 struct Script {
     std::function<bool(int)> on_pass;
@@ -88,14 +86,14 @@ TEST_F(FrameLoopTest, ExitRequestsAreReadAfterTheWarmUp) {
             // Raised during pass `raise_at` (the hook runs after it), seen by
             // the next pass once the warm-up is over.
             if (pass == c.raise_at - 1) {
-                sys_set(kSysExitRequest, c.request);
+                sys_set(SYS_EXIT_REQUEST, c.request);
                 config_set(CFG_MODE_BITS, c.mode_value);
             }
             return pass < 400;
         };
         EXPECT_EQ(frame_loop(), c.result) << c.request;
         EXPECT_EQ(last, c.last_pass) << c.request;
-        sys_set(kSysExitRequest, 0);
+        sys_set(SYS_EXIT_REQUEST, 0);
     }
 }
 

@@ -223,15 +223,15 @@ TEST_F(SoundManagerTest, UpdateCycleDucksTheMusicThroughItsHooks) {
     change_music(2);
     ASSERT_NE(g_world_hooks.se_playing, nullptr);
     ASSERT_NE(g_world_hooks.set_music_level, nullptr);
-    EXPECT_FALSE(g_world_hooks.se_playing(kSoundEvening));
-    play_se(kSoundEvening);
-    EXPECT_TRUE(g_world_hooks.se_playing(kSoundEvening));
+    EXPECT_FALSE(g_world_hooks.se_playing(SE_EVENING_BELL));
+    play_se(SE_EVENING_BELL);
+    EXPECT_TRUE(g_world_hooks.se_playing(SE_EVENING_BELL));
     g_world_hooks.set_music_level(80 - 20);
     EXPECT_EQ(music_track_level(2), 60);
     sound_frame();
     EXPECT_EQ(music_track_level(2), 61);  // back up one per frame
     stop_all_se();
-    EXPECT_FALSE(g_world_hooks.se_playing(kSoundEvening));
+    EXPECT_FALSE(g_world_hooks.se_playing(SE_EVENING_BELL));
 }
 
 TEST_F(SoundManagerTest, DuckAtLowMusicVolumeNeverStopsTheTrack) {
@@ -241,8 +241,8 @@ TEST_F(SoundManagerTest, DuckAtLowMusicVolumeNeverStopsTheTrack) {
     reset_object_table();
     config_set(CFG_MUSIC_VOLUME, 10);
     change_music(2);
-    play_se(kSoundEvening);
-    for (int i = 0; i < 25 && se_playing(kSoundEvening); ++i) {
+    play_se(SE_EVENING_BELL);
+    for (int i = 0; i < 25 && se_playing(SE_EVENING_BELL); ++i) {
         update_objects();
         sound_frame();
         EXPECT_GE(music_track_level(2), 0);

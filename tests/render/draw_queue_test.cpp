@@ -126,7 +126,7 @@ TEST(DrawQueueEntries, AddersCheckRangesAndFillTheirFields) {
     EXPECT_EQ(g_draw_queue[queue_number(0, 0, 1, INT32_MIN, 10, 0)].value, INT32_MAX);
     const DrawEntry& rect = g_draw_queue[queue_rectangle(1, 2, 3, 4, 1, 1)];
     EXPECT_EQ(rect.type, DRAW_STRETCHED);
-    EXPECT_EQ(rect.sprite, kSpriteSolid);
+    EXPECT_EQ(rect.sprite, SPR_SOLID);
     EXPECT_EQ(g_draw_queue[queue_rectangle(1, 2, 3, 4, 1, 0)].type, DRAW_OUTLINE);
     const DrawEntry& fill = g_draw_queue[queue_screen_fill(2, 0x10203040)];
     EXPECT_EQ(fill.x2, 640);
@@ -224,7 +224,7 @@ protected:
         RenderTest::SetUp();
         if (square_ < 0) square_ = white_image(8, 8);
         g_sprite_table[kTestSprite].image = square_;
-        g_sprite_table[kSpriteSolid].image = square_;
+        g_sprite_table[SPR_SOLID].image = square_;
     }
     static constexpr int kTestSprite = 7000;
     static inline int square_ = -1;
@@ -288,12 +288,12 @@ TEST_F(DrawQueueExecution, ClipRegionsFollowTheirLayers) {
 
 TEST_F(DrawQueueExecution, CaptureScreenKeepsTheVisibleFrameInSprite8191) {
     int capture = CreateBlankImage(kWidth, kHeight);
-    g_sprite_table[kSpriteCapture].image = capture;
+    g_sprite_table[SPR_CAPTURE].image = capture;
     add(100, 100, 2, 0x20ff40ff);
     run();  // now on the screen
     capture_screen();
     clear(0, 0, 0);
-    draw_sprite_now(0, 0, kSpriteCapture);
+    draw_sprite_now(0, 0, SPR_CAPTURE);
     PresentFrame();
     EXPECT_EQ(pixel(104, 104), 0x20ff40u);
     EXPECT_EQ(pixel(99, 104), 0u);

@@ -25,12 +25,12 @@ protected:
         if (strip_ < 0) strip_ = white_image(16, 1);
         // Each glyph and digit is a one-pixel-high white strip whose length
         // tells which it is.
-        for (int c = 0; c < 256; ++c) g_sprite_table[kSpriteGlyphBase + c].image = -1;
+        for (int c = 0; c < 256; ++c) g_sprite_table[SPR_GLYPH_BASE + c].image = -1;
         for (int d = 0; d < 10; ++d)
             g_sprite_table[528 + d].image = CreateSubImage(0, 0, d + 1, 1, strip_);
     }
     void glyph(int code, int length) {
-        g_sprite_table[kSpriteGlyphBase + code].image = CreateSubImage(0, 0, length, 1, strip_);
+        g_sprite_table[SPR_GLYPH_BASE + code].image = CreateSubImage(0, 0, length, 1, strip_);
     }
     static inline int strip_ = -1;
 };
@@ -98,7 +98,7 @@ TEST_F(TextDrawing, DigitsAreRightAlignedPaddedOrNot) {
 }
 
 TEST_F(TextDrawing, FrameRateReadoutColourAndRounding) {
-    g_sprite_table[kSpriteRateLabel].image = -1;
+    g_sprite_table[SPR_RATE_LABEL].image = -1;
     struct Case {
         int rate_x100, draw_rate;
         Runs expect;

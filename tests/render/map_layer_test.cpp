@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kAmbient = 0x80A0C0FF;
-constexpr int kSysMapType = 112;
 
 // A 3 x 2 map in slot 0 with cell (c, r) of graphic 10 r + c, its top-left
 // cell's corner at screen (100, 60).
@@ -224,7 +223,7 @@ TEST_F(MapLayerTest, FogFollowsAmbientLightMapTypeAndFogLevel) {
         SCOPED_TRACE(testing::Message() << std::hex << c.ambient << std::dec << " type " << c.map_type
                                         << " level " << c.level);
         sys_set(SYS_AMBIENT, c.ambient);
-        sys_set(kSysMapType, c.map_type);
+        sys_set(SYS_MAP_TYPE, c.map_type);
         config_set(CFG_FOG_LEVEL, c.level);
         draw();
         auto fog = on_layer(21);
@@ -253,7 +252,7 @@ TEST_F(MapLayerTest, FogFollowsAmbientLightMapTypeAndFogLevel) {
 
 TEST_F(MapLayerTest, FogDriftsWithTheFrameAndCoversTheScreenLeftOfTheOrigin) {
     sys_set(SYS_AMBIENT, 0x000000FF);
-    sys_set(kSysMapType, 4);
+    sys_set(SYS_MAP_TYPE, 4);
     config_set(CFG_FOG_LEVEL, 1);
     sys_set(SYS_FRAME_COUNTER, 10);
     look_at(100, 50);

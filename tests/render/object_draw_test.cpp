@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kEffectType = 0x60000000;
-
 class ObjectDrawTest : public WorldDrawTest {
 protected:
     void SetUp() override {

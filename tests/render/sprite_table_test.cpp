@@ -75,7 +75,7 @@ TEST_F(SpriteTable, CutsGridsAndTableRowsFromTheSheets) {
         {480 + 0xb1, 17, 65 + 16, 14, 14},  // ｱ: second half, row 5
         {3584 + 17, 544, 32, 32, 32},     // map tile, row 1 column 1
         {1536 + 9, 33, 545, 30, 30},      // loop grid
-        {kSpriteSolid, 36, 4, 8, 8},      // no inset
+        {SPR_SOLID, 36, 4, 8, 8},      // no inset
         {5000, 4, 4, 8, 8},               // never named: the blank cut
     };
     for (const Case& c : cases) {
@@ -93,8 +93,8 @@ TEST_F(SpriteTable, CutsGridsAndTableRowsFromTheSheets) {
     EXPECT_EQ(g_sheet_images[1], -1);
     EXPECT_EQ(sprite_image(1024), -1);
     EXPECT_EQ(sprite_image(208), -1);
-    EXPECT_EQ(g_sprite_table[kSpriteNone].image >= 0, true);
-    EXPECT_GE(sprite_image(kSpriteCapture), 0);
+    EXPECT_EQ(g_sprite_table[SPR_NONE].image >= 0, true);
+    EXPECT_GE(sprite_image(SPR_CAPTURE), 0);
     // Animation links from the grid and from the animation table.
     EXPECT_EQ(g_sprite_table[1539].next, 1536);
     EXPECT_EQ(g_sprite_table[896].next, 897);
@@ -174,7 +174,7 @@ TEST(SheetTables, CutsStayOnTheirSheetsAndIdsAreUnique) {
             EXPECT_FALSE(overlap(a, b[0], b[2], b[3], b[4], b[5]))
                 << id << " and " << (b[1] & 0x3fffffff);
         }
-        if (id <= kSpriteSolid || id == 960) continue;  // fixed inside a grid
+        if (id <= SPR_SOLID || id == 960) continue;  // fixed inside a grid
         for (const auto& g : grids) {
             int gw = g.dx * (g.columns - 1) + g.width, gh = g.dy * (g.rows - 1) + g.height;
             EXPECT_FALSE(overlap(a, g.sheet, g.x0, g.y0, gw, gh)) << id << " in grid " << g.first;

@@ -30,9 +30,9 @@ namespace fight_scene {
 
 /// Frames from NEW GAME until play has begun (the iris has opened).
 constexpr int kSettleFrames = 90;
-constexpr int kGeneratorType = 0x30000001;
-constexpr int kLeafType = 0x30000008;
-constexpr int kTargetType = 0x3000000c;
+constexpr int kGeneratorType = kActorTypeBase + ACTOR_GENERATOR;
+constexpr int kLeafType = kActorTypeBase + ACTOR_LEAF;
+constexpr int kTargetType = kActorTypeBase + ACTOR_TARGET;
 constexpr int kBudget = 6;  // children a generator keeps at night
 constexpr int kChainPeriod = 45;  // frames between two chains set off
 constexpr int kBlastDamage = 24;
