@@ -23,8 +23,8 @@ constexpr int kTurnAiming = 9000;      // the same while SHOT is held
 constexpr int kFacingSteps = 24;
 
 // Cells the player cannot enter on the ground and in the air.
-constexpr int kGroundMask = 0x33;  // hole, ground block, occupied, wall
-constexpr int kAirMask = 0x34;     // air block, occupied, wall
+constexpr int kGroundMask = static_cast<int>(kCellHole | kCellGroundBlock | kCellOccupied | kCellWall);
+constexpr int kAirMask = static_cast<int>(kCellAirBlock | kCellOccupied | kCellWall);
 
 // Plates of the object field.
 constexpr int kPlateExit = 2;

@@ -26,7 +26,7 @@ constexpr int kShadowLayer = 8;
 constexpr int kCursorLayer = 7;
 constexpr int kBandLayer = 20;
 
-constexpr int kCursorBlockers = 0x36;  // ground block, air block, occupied, wall
+constexpr int kCursorBlockers = static_cast<int>(kCellGroundBlock | kCellAirBlock | kCellOccupied | kCellWall);
 constexpr int kSparkleColour = static_cast<int>(0xFF3F3FFFu);
 constexpr int kWhite = -1;
 constexpr uint32_t kBodyRgb = 0xFFFFFF00u;
