@@ -2,41 +2,12 @@
 // off-screen skip, the lit colour and hit flash, shadows and depth keys.
 #include <gtest/gtest.h>
 
-#include "hud_fixture.h"
+#include "actor_draw_fixture.h"
 #include "render/actor_draw.h"
 
 namespace {
 
-constexpr int kCameraX = 100, kCameraY = 50;
-
-class ActorDrawTest : public WorldDrawTest {
-protected:
-    void SetUp() override {
-        WorldDrawTest::SetUp();
-        sys_set(SYS_CAMERA_X, kCameraX);
-        sys_set(SYS_CAMERA_Y, kCameraY);
-        sys_set(SYS_AMBIENT, static_cast<int>(0x404040FFu));
-        g_draw_camera = DrawCamera{kCameraX, kCameraY};
-        set_visible_rect(kCameraX - 32, kCameraY - 32, kCameraX + kWidth + 64, kCameraY + kHeight + 64);
-    }
-    /// An actor at (x, y) with param sub, drawn once by handler.
-    static int draw(void (*handler)(int), int x, int y, int sub, int age = 0) {
-        reset_draw_queue();
-        const int slot = make_object(0x30000000, x, y, 9, 0);
-        prop_set(31, slot, sub);
-        prop_set(P_AGE, slot, age);
-        select_object(slot);
-        handler(slot);
-        return slot;
-    }
-    static void redraw(void (*handler)(int), int slot) {
-        reset_draw_queue();
-        select_object(slot);
-        handler(slot);
-    }
-};
-
-constexpr int kLit = static_cast<int>(0xA0A0A0FFu);  // the ambient colour plus 96
+class ActorDrawTest : public ActorDrawFixture {};
 
 }  // namespace
 

@@ -3,46 +3,14 @@
 // boss figure's layers and parts, and the second player figure's head bob.
 #include <gtest/gtest.h>
 
+#include "actor_draw_fixture.h"
 #include "actors/device.h"
 #include "actors/player_slots.h"
-#include "hud_fixture.h"
 #include "render/device_draw.h"
 
 namespace {
 
-constexpr int kCameraX = 100, kCameraY = 50;
-
-class DeviceDrawTest : public WorldDrawTest {
-protected:
-    void SetUp() override {
-        WorldDrawTest::SetUp();
-        sys_set(SYS_CAMERA_X, kCameraX);
-        sys_set(SYS_CAMERA_Y, kCameraY);
-        sys_set(SYS_AMBIENT, static_cast<int>(0x404040FFu));
-        g_draw_camera = DrawCamera{kCameraX, kCameraY};
-        set_visible_rect(kCameraX - 32, kCameraY - 32, kCameraX + kWidth + 64, kCameraY + kHeight + 64);
-    }
-    static int draw(void (*handler)(int), int x, int y, int sub, int age = 0) {
-        const int slot = make_object(0x30000000, x, y, 9, 0);
-        prop_set(31, slot, sub);
-        prop_set(P_AGE, slot, age);
-        redraw(handler, slot);
-        return slot;
-    }
-    static void redraw(void (*handler)(int), int slot) {
-        reset_draw_queue();
-        select_object(slot);
-        handler(slot);
-    }
-    /// The layer an entry was queued on: the list head it hangs from.
-    static int layer_of(const DrawEntry* d) {
-        int e = static_cast<int>(d - g_draw_queue);
-        for (int n = 0; n < kDrawQueueSize && e >= kListHeadCount; ++n) e = g_draw_queue[e].prev;
-        return e / 2;
-    }
-};
-
-constexpr int kLit = static_cast<int>(0xA0A0A0FFu);
+class DeviceDrawTest : public ActorDrawFixture {};
 
 }  // namespace
 
