@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "actors/actor.h"
+#include "actors/generator.h"
 #include "actors/leaf.h"
 #include "actors/player_slots.h"
 #include "actors/spaceship.h"
@@ -129,7 +130,7 @@ void draw_generator(int) {
     actor_shadow(x, y + 16, layer - 1, SPR_SHADOW_LARGE);
     if (cur_get(P_HP) > 0) {
         actor_part(x, y - 8, layer, SPR_GENERATOR, y + kGeneratorKey, c);
-        const int timer = cur_get(AP_TIMER);
+        const int timer = cur_get(GP_TIMER);
         if (timer < kTopShown) actor_part(x, y - 24, layer, sprout(timer, age), y + kGeneratorKey + 1, c);
     } else {
         actor_part(x, y - 8, layer, SPR_GENERATOR_WRECK, y + 24, c);
@@ -143,7 +144,7 @@ void draw_pumpkin_generator(int) {
     const int layer = cur_get(P_LAYER), age = cur_get(P_AGE);
     actor_shadow(x, y + 12, layer - 1, SPR_SHADOW_CONE);
     actor_part(x, y - 8, layer, SPR_PUMPKIN_GENERATOR, y + kGeneratorKey, c);
-    const int puff = cur_get(AP_FALL);
+    const int puff = cur_get(GP_PUFF);
     if (puff <= 0) return;
     const int glow = std::min(wave_sin(age, 13, 40) + 8 * std::min(puff, 20), 255);
     if (glow <= 0) return;
