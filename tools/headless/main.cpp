@@ -34,7 +34,9 @@
  *                        may give --branch again: that copy then reads the
  *                        lines that follow, until a line "up". The runner
  *                        ends at the end of the input. Writing a long route,
- *                        the passes before N are played only once.
+ *                        the passes before N are played only once. Frames
+ *                        are then drawn in one band, on the one thread a
+ *                        copy keeps.
  *   --bands N            draws each frame on N threads at once, each taking
  *                        bands of it in turn (1..8; the same frames for any N;
  *                        one thread with --branch)
