@@ -1,7 +1,8 @@
 /** @file device.cpp
  * The stage device actor: the boss core that adds up the boss parts and
  * opens the way out of the stage, the kill gate, the switch cycler and the
- * vent that must be filled in.
+ * vent that must be filled in; and the pose of a large boss body placed on
+ * a map.
  */
 #include "actors/device.h"
 
@@ -148,7 +149,39 @@ void vent(int slot) {
             spawn_spark(x, y - kVentSpoutRise, kVentSparkLayer, kVentSpark, angle, kVentSparkSpeed, 1000);
 }
 
+// Poses of a large boss body placed on a map, by its param byte AND 3.
+struct BodyPose {
+    int phase, eyes;  // phase and phase frames: the figure stands and its eyes shine
+    int sway, hover;  // pixels
+    int turn, reach, elbow, claw_mirror;  // both arms alike
+};
+constexpr int kBodyShown = 8;  // the first phase in which the figure stands on its own layer
+constexpr int kBodyEyesLit = 64;  // phase frames at which the eyes shine fully
+constexpr int kBodyPoseMask = 3;
+constexpr BodyPose kBodyPoses[kBodyPoseMask + 1] = {
+    {},  // 0: given nothing, it stays under the floor
+    {kBodyShown, kBodyEyesLit, 0, 0, 0, 0, 0, 0},  // standing, arms hanging
+    {kBodyShown, kBodyEyesLit, 10, 4, 12000, 8, -9000, 0},  // swaying, arms a little out
+    {kBodyShown, kBodyEyesLit, 6, 12, 48000, 16, 18000, 1},  // hovering, arms raised, claws turned
+};
+
 }  // namespace
+
+void boss_body_place(int slot) {
+    prop_clear_bits(P_FLAGS, slot, static_cast<int>(kActorBossPart));
+    const BodyPose& pose = kBodyPoses[prop_get(AP_PARAM, slot) & kBodyPoseMask];
+    if (pose.phase == 0) return;
+    prop_set(BB_PHASE, slot, pose.phase);
+    prop_set(BB_PHASE_FRAMES, slot, pose.eyes);
+    prop_set(BB_SWAY, slot, pose.sway);
+    prop_set(BB_HOVER, slot, pose.hover);
+    prop_set(BB_TURN_LEFT, slot, pose.turn);
+    prop_set(BB_TURN_RIGHT, slot, pose.turn);
+    prop_set(BB_REACH_LEFT, slot, pose.reach);
+    prop_set(BB_REACH_RIGHT, slot, pose.reach);
+    prop_set(BB_ELBOW, slot, pose.elbow);
+    prop_set(BB_CLAW_MIRROR, slot, pose.claw_mirror);
+}
 
 void device_update(int slot) {
     switch (device_role(prop_get(AP_PARAM, slot))) {

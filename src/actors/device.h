@@ -1,8 +1,8 @@
 /** @file device.h
  * Stage devices: the stage device actor (boss core, kill gate, switch
  * cycler, vent), the switch actor (doors, floor switches, gates), the
- * breakable block and the stomper, with the switch word and door bits they
- * drive and the names their drawing reads.
+ * breakable block, the stomper and the placed large boss body, with the
+ * switch word and door bits they drive and the names their drawing reads.
  */
 #pragma once
 
@@ -50,6 +50,31 @@ constexpr int kStomperDropFrames = 8;
 constexpr int kStomperDamage = 20;
 /// Radius in pixels within which a strike hurts at a danger level (0..32).
 int stomper_reach(int danger);
+
+// Properties of the large boss body: it has no behaviour of its own, and
+// its figure (the final boss) reads them as they are given.
+enum BossBodyProp {
+    BB_PHASE = 26,  ///< below 19 the jointed figure, from 19 the collapse
+    BB_PHASE_FRAMES = 27,  ///< the eyes grow brighter with it
+    BB_TARGET = 30,  ///< the player the eyes follow
+    BB_REACH_LEFT = 34,  ///< pixels the left arm reaches further
+    BB_REACH_RIGHT = 35,
+    BB_TURN_LEFT_RATE = 38,  ///< added to BB_TURN_LEFT every frame
+    BB_TURN_LEFT = 39,  ///< angle units the left arm is turned by
+    BB_TURN_RIGHT_RATE = 40,
+    BB_TURN_RIGHT = 41,
+    BB_ELBOW = 42,  ///< the forearms bend by this angle
+    BB_CLAW_MIRROR = 43,  ///< non-zero: the claws face the other way
+    BB_SWAY = 44,  ///< pixels the body sways from side to side
+    BB_HOVER = 45,  ///< pixels the body hovers above its feet
+};
+/// The body's phase from which the figure collapses.
+constexpr int kBossCollapsePhase = 19;
+/// Gives a large boss body placed on a map the pose its param byte names
+/// (AND 3: 0 none, so it stays under the floor; 1 standing; 2 swaying; 3
+/// arms raised) and leaves it out of the boss core's count: nothing can
+/// hurt it, so counted it would keep the core shut for good.
+void boss_body_place(int slot);
 
 /// Kind handler of the stage device (kind 131).
 void device_update(int slot);

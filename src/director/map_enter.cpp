@@ -7,6 +7,7 @@
 
 #include "actors/actor.h"
 #include "actors/ambient.h"
+#include "actors/device.h"
 #include "actors/player_slots.h"
 #include "data/sheet_tables.h"
 #include "director/stage_flow.h"
@@ -74,6 +75,9 @@ void spawn_cell_actor(int column, int row, uint32_t cell) {
         // A marked actor that can die is a boss part, and keeps out of holes.
         if ((param & kParamHidden) && !(prop_get(P_FLAGS, actor) & kActorNeverDies))
             prop_set_bits(P_FLAGS, actor, kActorBossPart | kActorNoFall);
+        // The stage file gives actors nothing but their param: a boss body
+        // takes its pose from it.
+        if (kTileActor[field] == ACTOR_BOSS_BODY) boss_body_place(actor);
     } else if (field == 4 || field == 5) {
         const int actor = spawn_actor(x, y, kActorLayer, ACTOR_DEVICE);
         if (actor > 0) prop_set(kDeviceKind, actor, field);

@@ -6,6 +6,8 @@
  */
 #pragma once
 
+#include "actors/device.h"
+
 /// Draw kind 35, by the device's role: the boss core (shown once open) and
 /// its life bar, the sky layer, the vortex of an open vent.
 void draw_device(int slot);
@@ -20,24 +22,6 @@ void draw_hopper(int slot);
 /// figure of twenty parts, or from its phase 19 on a collapsing one.
 void draw_boss_body(int slot);
 
-// Properties of the large boss body that its figure reads.
-enum BossBodyProp {
-    BB_PHASE = 26,  ///< below 19 the jointed figure, from 19 the collapse
-    BB_PHASE_FRAMES = 27,  ///< the eyes grow brighter with it
-    BB_TARGET = 30,  ///< the player the eyes follow
-    BB_REACH_LEFT = 34,  ///< pixels the left arm reaches further
-    BB_REACH_RIGHT = 35,
-    BB_TURN_LEFT_RATE = 38,  ///< added to BB_TURN_LEFT every frame
-    BB_TURN_LEFT = 39,  ///< angle units the left arm is turned by
-    BB_TURN_RIGHT_RATE = 40,
-    BB_TURN_RIGHT = 41,
-    BB_ELBOW = 42,  ///< the forearms bend by this angle
-    BB_CLAW_MIRROR = 43,  ///< non-zero: the claws face the other way
-    BB_SWAY = 44,  ///< pixels the body sways from side to side
-    BB_HOVER = 45,  ///< pixels the body hovers above its feet
-};
-/// The body's phase from which the figure collapses.
-constexpr int kBossCollapsePhase = 19;
 /// Draw layer of the figure in a phase: below the floor before it rises
 /// and after it sinks, above the players in phase 4, else its own layer.
 int boss_body_layer(int phase, int own_layer);

@@ -62,6 +62,8 @@ TEST_F(MapEnterTest, CellWalkClearsBitsAndAsksForTheCellsActors) {
     map_set_cell(7, 2, cell_word(0, 0, 0, true));       // an item taken earlier
     map_set_cell(8, 2, cell_word(31, 3, 0, true));      // field 31: item
     map_set_cell(9, 2, cell_word(2, 0x45, 0, true));    // field 2: type 9, which cannot die by hits
+    map_set_cell(0, 3, cell_word(30, 0x42, 0, true));   // field 30: a large boss body, swaying
+    map_set_cell(1, 3, cell_word(30, 0, 0, true));      // given no pose, it stays under the floor
     map_enter(2, 0);
     EXPECT_EQ(map_cell(0, 0), static_cast<int>(0x7f7fffceu & ~kCellSpawn & ~kCellObjectMask));
     const std::vector<int> made = actors();
@@ -73,8 +75,13 @@ TEST_F(MapEnterTest, CellWalkClearsBitsAndAsksForTheCellsActors) {
         {96, 32, 3, 0, 4, 0},
         {256, 64, 7, 3, 0, 0},
         {288, 64, 9, 0x45, 0, 0},  // never dies by hit points: no boss part
+        // Nothing can hurt a boss body, so it is never a boss part (its own
+        // definition and param bit 0x40 would make it one); property 26 is
+        // its phase.
+        {0, 96, 14, 0x42, 8, 0x200},
+        {32, 96, 14, 0, 0, 0},
     };
-    ASSERT_EQ(made.size(), 5u);
+    ASSERT_EQ(made.size(), 7u);
     for (size_t i = 0; i < made.size(); ++i) {
         const int a = made[i];
         EXPECT_EQ(prop_get(P_X, a), expected[i].x);

@@ -1,13 +1,15 @@
 // Stage 00 from the game's data set played to its end: the king's court's
 // kill gate opens the way north once its red leaves are dead, and the
-// king's hollow's boss core adopts its guards, opens when they are gone
-// and leads through the tally to the ending.
+// king's hollow's boss core adopts its guards (the king standing behind it
+// is none of them), opens when they are gone and leads through the tally
+// to the ending.
 #include <unistd.h>
 
 #include <climits>
 #include <string>
 
 #include "actors/device.h"
+#include "render/device_draw.h"
 #include "support/play_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -93,11 +95,22 @@ TEST_F(Stage00EndTest, TheHollowsCoreOpensOnceItsGuardsAreGoneAndLeadsToTheEndin
     EXPECT_EQ(prop_get(P_HP, guards[0]), 6 * 240);
     EXPECT_EQ(prop_get(P_HP, core), total);
     EXPECT_FALSE(prop_get(P_FLAGS, core) & kDeviceOpen);
+    // The king stands behind his core, swaying on his own layer, and is no
+    // boss part: the core does not wait for him.
+    const auto kings = actors_of(ACTOR_BOSS_BODY, [](int) { return true; });
+    ASSERT_EQ(kings.size(), 1u);
+    const int king = kings[0];
+    EXPECT_LT(prop_get(P_Y, king), prop_get(P_Y, core));
+    EXPECT_EQ(prop_get(P_X, king), prop_get(P_X, core));
+    EXPECT_EQ(boss_body_layer(prop_get(BB_PHASE, king), prop_get(P_LAYER, king)), kActorLayer);
+    EXPECT_GT(prop_get(BB_SWAY, king), 0);
 
     for (int g : guards) kill(g);
     frames(2);
     ASSERT_TRUE(prop_get(P_FLAGS, core) & kDeviceOpen);
     EXPECT_EQ(prop_get(P_HP, core), 0);
+    // The opening core's sweep takes the king too.
+    EXPECT_TRUE(actors_of(ACTOR_BOSS_BODY, [](int) { return true; }).empty());
 
     // The way out: the player steps onto the open core.
     select_object(player());

@@ -105,9 +105,10 @@ TEST(SheetFiles, EveryCutLiesInsideItsSheetAndShowsAPicture) {
         ASSERT_GE(c.y, 0);
         ASSERT_LE(c.x + c.w, kSize);
         ASSERT_LE(c.y + c.h, kSize);
-        // Blank only where nothing is meant: the empty sprite and the two
-        // space characters of the glyph grid.
+        // Blank only where nothing is meant: the empty sprite, the two space
+        // characters of the glyph grid and the see-through open sky tiles.
         if (c.id == 0 || c.id == 480 + 32 || c.id == 480 + 160) continue;
+        if (c.id >= SPR_MAP_TILE_FIRST + 140 && c.id <= SPR_MAP_TILE_FIRST + 143) continue;
         const Image& img = sheets()[size_t(c.sheet)];
         ASSERT_EQ(img.w, kSize);
         int drawn = 0;

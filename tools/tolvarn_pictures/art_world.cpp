@@ -62,10 +62,11 @@ void water(const Pen& p, int g, int frame, uint32_t deep, uint32_t light) {
 
 // Tile rows: 0..15 grass, 16..31 flowery grass, 32..47 paths, 48..63 sand,
 // 64..79 stone paving, 80..95 wooden floors, 96..111 brick wall tops,
-// 112..127 wall faces, 128..143 cave floor, 144..159 snow, 160..175
-// patterned floors, 176..191 bridges and plates; animated 192..207 water,
-// 208..223 shore, 224..239 swamp, 240..255 moon tiles, with frames 1..3 at
-// +64, +128, +192; 448..463 dug and scorched floors.
+// 112..127 wall faces, 128..135 cave floor, 136..139 the rock face under
+// a floating ground's edge, 140..143 open sky (see-through), 144..159
+// snow, 160..175 patterned floors, 176..191 bridges and plates; animated
+// 192..207 water, 208..223 shore, 224..239 swamp, 240..255 moon tiles,
+// with frames 1..3 at +64, +128, +192; 448..463 dug and scorched floors.
 static void tile(const Pen& p, int g) {
     int frame = 0;
     if (g >= 256 && g < 448) {
@@ -121,9 +122,27 @@ static void tile(const Pen& p, int g) {
     } else if (g < 128) {  // wall faces: darker, with a ledge
         bricks(p, v % 2 ? 0x5a5a70 : 0x703a30, 0x282030, g);
         gradient(p, 0, 24, 32, 8, 0x303040, 0x181820);
-    } else if (g < 144) {
+    } else if (g < 136) {
         ground(p, g, 0x4a4058, 0x302840, 0.08f);
         if (v % 5 == 0) disc(p, 20, 12, 2, 1.5f, 0x80f0ff);  // glowing crystal bit
+    } else if (g < 140) {  // the rock face under the edge of a floating ground, hanging over the sky
+        for (int x = 0; x < 32; ++x) {
+            // A ragged lower edge, in points that neighbouring tiles continue.
+            const int depth = 12 + int(hash01(x / 4 + v * 8, 0, 17) * 10) - std::abs(x % 8 - 4);
+            for (int y = 0; y < depth; ++y) {
+                const float n = tile_noise(float(x), float(y) * 0.5f, 32, 137);
+                uint32_t c = mix(0x6a5a78, 0x3a3048, float(y) / float(depth) + (n - 0.5f) * 0.4f);
+                if (y < 2) c = y == 0 ? 0xe8f0ff : 0xb8c8e8;  // the snow on the lip
+                else if ((y + x / 11) % 6 == 0) c = shade(c, 0.8f);  // strata
+                if (y == depth - 1) c = 0x282030;
+                p.put(x, y, c);
+            }
+            if (hash01(x, v, 19) < 0.08f)  // a root hanging below
+                for (int y = depth; y < depth + 6; ++y) p.put(x, y, 0x3a2a20);
+        }
+    } else if (g < 144) {
+        // The open sky: see-through, so the sky layer drawn under the map
+        // shows here.
     } else if (g < 160) {
         ground(p, g, 0xe8f0ff, 0xb8c8e8, 0.05f);
     } else if (g < 176) {  // patterned floors: checks and diamonds

@@ -89,8 +89,10 @@ bool in_cut_table(int id) {
 }
 
 bool blank_allowed(int id) {
-    // The empty sprite and the glyphs of the space characters.
-    return id == 0 || id == 480 + 32 || id == 480 + 160;
+    // The empty sprite, the glyphs of the space characters and the open sky
+    // tiles (see-through, for the sky layer under the map).
+    constexpr int kOpenSkyFirst = SPR_MAP_TILE_FIRST + 140, kOpenSkyLast = SPR_MAP_TILE_FIRST + 143;
+    return id == 0 || id == 480 + 32 || id == 480 + 160 || (id >= kOpenSkyFirst && id <= kOpenSkyLast);
 }
 
 bool paint_sheets(std::vector<Canvas>& sheets) {
