@@ -1,6 +1,7 @@
 /** @file record.cpp
  * The input record: its header, the per-frame words with their wrap, the
- * stage markers, and the reseeding of the media layer's random source.
+ * stage markers, the reseeding of the media layer's random source, and the
+ * check of the record's rules.
  */
 #include "io/record.h"
 
@@ -88,3 +89,24 @@ int record_input() { return g_record.words[g_record.index]; }
 int record_word(int i) { return i >= 0 && i < kRecordWords ? g_record.words[i] : 0; }
 int record_frame_index() { return g_record.index; }
 bool record_overflowed() { return g_record.overflow; }
+
+void check_input_record(TableCheck* check) {
+    if (g_record.index < 0 || g_record.index >= kRecordWords) {
+        table_fault(check, "record frame index %d outside 0..%d", g_record.index, kRecordWords - 1);
+        return;
+    }
+    // Before the first game the record is empty; after a wrap the frames
+    // have overwritten the header. Otherwise the header stands as written
+    // and the frames start after it.
+    const bool begun = g_record.words[0] != 0 || g_record.index != 0;
+    if (!begun || g_record.overflow) return;
+    if (g_record.index < kRecordHeaderWords)
+        table_fault(check, "record frame index %d lies in the header", g_record.index);
+    if (static_cast<uint32_t>(g_record.words[0]) != kMagic || static_cast<uint32_t>(g_record.words[1]) != kTag ||
+        g_record.words[2] != kFormatVersion)
+        table_fault(check, "the record's header words are overwritten");
+    if (g_record.words[kSeedWord] < 0 || g_record.words[kSeedWord] > kSeedRange)
+        table_fault(check, "the record's seed %d is out of range", g_record.words[kSeedWord]);
+    for (int i = 8; i < kRecordHeaderWords; ++i)
+        if (g_record.words[i] != 0) table_fault(check, "record header word %d is %d", i, g_record.words[i]);
+}

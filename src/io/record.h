@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "world/table_check.h"
+
 /// Words in the record: one hour of frames at 60 per second.
 constexpr int kRecordWords = 216000;
 /// Index of the first frame word, after the header.
@@ -30,3 +32,6 @@ int record_input();
 int record_word(int i);
 int record_frame_index();
 bool record_overflowed();
+/// Checks the record's rules: the frame index within the record, and until
+/// the index wraps, a whole header with the frames after it.
+void check_input_record(TableCheck* check);

@@ -1,5 +1,6 @@
 /** @file sound.cpp
- * The sound and music manager over the media layer's sound handles.
+ * The sound and music manager over the media layer's sound handles, and the
+ * check of its rules.
  */
 #include "io/sound.h"
 
@@ -207,3 +208,23 @@ int sound_effect_handle(int n) { return valid_effect(n) ? g_sm.effect[n] : -1; }
 int music_track_handle(int t) { return valid_track(t) ? g_sm.track[t] : -1; }
 int music_track_level(int t) { return valid_track(t) ? g_sm.level[t] : 0; }
 int music_track_step(int t) { return valid_track(t) ? g_sm.step[t] : 0; }
+
+void check_sound_manager(TableCheck* check) {
+    if (g_sm.current < -1 || g_sm.current >= kMusicTrackCount)
+        table_fault(check, "current track %d is not a track", g_sm.current);
+    for (int n = 0; n < SE_COUNT; ++n) {
+        if (g_sm.guard[n] < 0 || g_sm.guard[n] > kSoundRepeatGuard)
+            table_fault(check, "effect %d has repeat guard %d", n, g_sm.guard[n]);
+        if (g_sm.effect[n] < -1) table_fault(check, "effect %d has handle %d", n, g_sm.effect[n]);
+    }
+    for (int t = 0; t < kMusicTrackCount; ++t) {
+        if (g_sm.track[t] < -1) table_fault(check, "track %d has handle %d", t, g_sm.track[t]);
+        if (g_sm.level[t] < 0 || g_sm.level[t] > 100) table_fault(check, "track %d has level %d", t, g_sm.level[t]);
+        if (g_sm.step[t] < -1 || g_sm.step[t] > 1) table_fault(check, "track %d has fade step %d", t, g_sm.step[t]);
+        // Only the current track may rise or hold; any other that still
+        // sounds is fading out, or two tracks would play on together.
+        if (t == g_sm.current) continue;
+        if (g_sm.step[t] == 1 || (g_sm.step[t] == 0 && IsSoundPlaying(g_sm.track[t]) == 1))
+            table_fault(check, "track %d sounds on beside the current track %d", t, g_sm.current);
+    }
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "world/sound_effects.h"
+#include "world/table_check.h"
 
 constexpr int kMusicTrackCount = 11;
 /// Frames an effect stays deaf to play_se after it started.
@@ -45,3 +46,8 @@ int music_track_handle(int t);
 /// A track's level (0..100) and fade step (-1, 0, +1).
 int music_track_level(int t);
 int music_track_step(int t);
+
+/// Checks the manager's rules: the current track is a track or none, levels
+/// 0..100, fade steps -1..1, repeat guards 0..kSoundRepeatGuard, and every
+/// track but the current one either silent or fading out.
+void check_sound_manager(TableCheck* check);

@@ -1,10 +1,13 @@
 /** @file draw_queue.cpp
  * The draw queue: entry storage, list insertion, the adding and changing
- * operations, clip regions and execution in layer order.
+ * operations, clip regions, execution in layer order and the check of the
+ * queue's rules.
  */
 #include "render/draw_queue.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "media/image.h"
 #include "render/labels.h"
@@ -411,4 +414,72 @@ void reset_clip_regions() {
 void clip_region(int index, int out[4]) {
     const int* c = g_clip[std::clamp(index, 0, kClipRegionCount - 1)];
     for (int k = 0; k < 4; ++k) out[k] = c[k];
+}
+
+void check_draw_queue(TableCheck* check) {
+    if (g_free_entry < kListHeadCount || g_free_entry > kDrawQueueSize) {
+        table_fault(check, "draw queue count %d outside %d..%d", g_free_entry, kListHeadCount, kDrawQueueSize);
+        return;
+    }
+    // One chain through the heads 0..64 in order, each list's entries
+    // between its head and the next by rising key (the unsorted key counts
+    // as a key), and the never-drawn list a ring back to its head; every
+    // entry taken this frame once.
+    std::vector<int> list_of(kDrawQueueSize, -1);
+    int heads = 0, visited = 0;
+    int list = -1, last_key = 0, before = -1;
+    for (int e = 0;; before = e, e = g_draw_queue[e].next) {
+        if (e == kNeverDrawnList && list == kNeverDrawnList) break;
+        if (e < 0 || e >= g_free_entry || list_of[e] >= 0) {
+            table_fault(check, "the draw lists reach entry %d, not taken or met before", e);
+            return;
+        }
+        ++visited;
+        const DrawEntry& d = g_draw_queue[e];
+        // The never-drawn head's previous link is taken over by its ring.
+        if (e > 0 && e != kNeverDrawnList && d.prev != before)
+            table_fault(check, "draw entry %d's previous %d is not the entry before it", e, d.prev);
+        if (is_head(e)) {
+            if (e != heads++) table_fault(check, "list head %d is out of order", e);
+            if (list >= 0 && g_list_last[list] != before)
+                table_fault(check, "list %d ends at %d, not at %d", list, before, g_list_last[list]);
+            list = e;
+            list_of[e] = list;
+            last_key = INT32_MIN;
+            continue;
+        }
+        list_of[e] = list;
+        if (e < kListHeadCount) table_fault(check, "list head %d has type %d", e, d.type);
+        if (d.key < last_key) table_fault(check, "draw entry %d's key %d comes after key %d", e, d.key, last_key);
+        last_key = d.key;
+    }
+    if (g_list_last[list] != before)
+        table_fault(check, "the never-drawn list ends at %d, not at %d", before, g_list_last[list]);
+    if (visited != g_free_entry)
+        table_fault(check, "%d draw entries taken but %d on the lists", g_free_entry, visited);
+
+    // Each level of a list's skip list runs over sorted entries of that
+    // list above the unsorted key, by rising key.
+    for (int l = 0; l < kListHeadCount; ++l) {
+        for (int level = 0; level < kSkipLevels; ++level) {
+            int key = kUnsortedKey, steps = 0;
+            for (int e = g_skip_head[l][level]; e >= 0; e = g_skip_next[e][level]) {
+                if (e >= g_free_entry || list_of[e] != l || g_draw_queue[e].key <= kUnsortedKey ||
+                    g_draw_queue[e].key < key || ++steps > visited) {
+                    table_fault(check, "level %d of list %d's skip list goes wrong at entry %d", level, l, e);
+                    return;
+                }
+                key = g_draw_queue[e].key;
+            }
+        }
+    }
+
+    int width, height;
+    screen_size(&width, &height);
+    for (int i = 0; i < kClipRegionCount; ++i) {
+        const int* c = g_clip[i];
+        if (c[0] < 0 || c[1] < 0 || c[0] > c[2] || c[1] > c[3] || c[2] > width || c[3] > height)
+            table_fault(check, "clip region %d (%d, %d, %d, %d) is not within the %d x %d screen", i, c[0], c[1],
+                        c[2], c[3], width, height);
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "world/table_check.h"
+
 constexpr int kDrawQueueSize = 8000;
 constexpr int kListHeadCount = 65;   ///< lists 0..63 drawn, list 64 never
 constexpr int kLayerCount = 32;
@@ -83,6 +85,12 @@ void reset_clip_regions();
 void clip_region(int index, int out[4]);
 /// Number of entries taken this frame, list heads included.
 int draw_queue_used();
+/// Checks the queue's rules: the count within the queue, one chain through
+/// the 65 list heads in order holding every entry taken this frame once with
+/// its links answered, each list by rising key (unsorted entries at the
+/// unsorted key) and its skip list over its sorted entries above that key,
+/// and every clip region within the screen.
+void check_draw_queue(TableCheck* check);
 
 // Blend and tint state shared with other drawing code.
 void set_blend_cached(int mode, int parameter);

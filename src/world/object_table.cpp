@@ -1,8 +1,11 @@
 /** @file object_table.cpp
  * Object slots: allocation, freeing, the list and its class segments,
- * parent-child links, touching queries and the system object.
+ * parent-child links, touching queries, the system object and the check of
+ * the table's rules.
  */
 #include "world/object_table.h"
+
+#include <algorithm>
 
 #include "world/game_math.h"
 #include "world/scheduler.h"
@@ -240,4 +243,100 @@ void request_tutorial(int topic) {
     if (sys_get(SYS_TUTORIAL_SEEN) & bit) return;
     sys_set(SYS_TUTORIAL_SEEN, sys_get(SYS_TUTORIAL_SEEN) | bit);
     sys_set(SYS_TUTORIAL_PENDING, topic + 1);
+}
+
+namespace {
+
+bool in_table(int slot) { return slot >= 0 && slot < kSlotCount; }
+
+bool is_marker_slot(int slot) { return slot >= kFirstMarker && slot < kFirstMarker + kClassCount; }
+
+// Walks the list from the head to the tail, marking every slot it passes in
+// linked; false (with a fault) when a link leaves the table, is not
+// answered or loops.
+bool walk_list(TableCheck* check, bool linked[kSlotCount]) {
+    if (prop_get(P_TYPE, kListHead) != kMarkerType || prop_get(P_PREV, kListHead) != kListHead ||
+        prop_get(P_TYPE, kListTail) != kMarkerType || prop_get(P_NEXT, kListTail) != kListTail) {
+        table_fault(check, "the list's head or tail is not set up");
+        return false;
+    }
+    int segment = 0;  // class of the segment being walked
+    linked[kListHead] = true;
+    for (int slot = kListHead; slot != kListTail;) {
+        const int next = prop_get(P_NEXT, slot);
+        if (next < kListHead || next >= kSlotCount) {
+            table_fault(check, "slot %d links to %d, outside the table", slot, next);
+            return false;
+        }
+        if (prop_get(P_PREV, next) != slot) {
+            table_fault(check, "slot %d links to %d, whose previous is %d", slot, next, prop_get(P_PREV, next));
+            return false;
+        }
+        if (linked[next]) {
+            table_fault(check, "the list comes back to slot %d", next);
+            return false;
+        }
+        linked[next] = true;
+        slot = next;
+        const int type = prop_get(P_TYPE, slot);
+        if (slot == kListTail) break;
+        if (is_marker_slot(slot)) {
+            if (slot != kFirstMarker + segment || type != kMarkerType)
+                table_fault(check, "class marker %d is out of order", slot - kFirstMarker);
+            segment = slot - kFirstMarker + 1;
+            continue;
+        }
+        if (slot < kFirstObjectSlot || slot > kLastAllocSlot) {
+            table_fault(check, "slot %d is in the list but is never handed out", slot);
+        } else if (type == 0 || type == kMarkerType) {
+            table_fault(check, "slot %d is in the list with type word %08x", slot, static_cast<unsigned>(type));
+        } else if (type_class(type) != segment && type != kOverlayType) {
+            table_fault(check, "slot %d of class %d lies among class %d", slot, type_class(type), segment);
+        }
+    }
+    if (segment != kClassCount) table_fault(check, "the list ends after class marker %d", segment - 1);
+    return true;
+}
+
+}  // namespace
+
+void check_object_table(TableCheck* check) {
+    if (g_objects.cursor < kFirstMarker || g_objects.cursor > kLastAllocSlot)
+        table_fault(check, "allocation cursor %d outside %d..%d", g_objects.cursor, kFirstMarker, kLastAllocSlot);
+    if (g_objects.next_serial < 0 || g_objects.next_serial > 0x3fffffff)
+        table_fault(check, "next serial number %d is not a 30-bit number", g_objects.next_serial);
+    if (!in_table(g_objects.current)) table_fault(check, "current object %d outside the table", g_objects.current);
+    if (!in_table(g_objects.system_slot))
+        table_fault(check, "system slot %d outside the table", g_objects.system_slot);
+
+    bool linked[kSlotCount] = {};
+    if (!walk_list(check, linked)) return;
+
+    // A slot outside the list is free, and a free slot reads all zero: a
+    // write through a stale slot number would show here, and would hand the
+    // next object made there a property it never set. Slot 0 is left out:
+    // while no game runs, system properties address it.
+    for (int slot = kListTail + 1; slot < kSlotCount; ++slot) {
+        if (linked[slot]) continue;
+        for (int n = 0; n < kPropCount; ++n) {
+            if (prop_get(n, slot) == 0) continue;
+            table_fault(check, "slot %d is not in the list but its property %d reads %d", slot, n,
+                        prop_get(n, slot));
+            break;
+        }
+    }
+
+    // Live objects carry distinct serial numbers, or a stored reference
+    // could be taken for another object.
+    int by_serial[kSlotCount];
+    int live = 0;
+    for (int slot = kFirstObjectSlot; slot <= kLastAllocSlot; ++slot)
+        if (linked[slot]) by_serial[live++] = slot;
+    std::sort(by_serial, by_serial + live,
+              [](int a, int b) { return prop_get(P_SERIAL, a) < prop_get(P_SERIAL, b); });
+    for (int i = 1; i < live; ++i) {
+        if (prop_get(P_SERIAL, by_serial[i]) == prop_get(P_SERIAL, by_serial[i - 1]))
+            table_fault(check, "slots %d and %d share serial number %d", by_serial[i - 1], by_serial[i],
+                        prop_get(P_SERIAL, by_serial[i]));
+    }
 }

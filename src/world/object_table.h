@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "world/system_object.h"
+#include "world/table_check.h"
 
 constexpr int kSlotCount = 2000;
 constexpr int kPropCount = 128;
@@ -223,3 +224,10 @@ inline bool game_object_present() { return sys_get(P_TYPE) == kSystemType; }
 
 int add_score(int player, int d);
 void request_tutorial(int topic);
+
+/// Checks the table's rules: the list runs from the head through the class
+/// markers in order to the tail with every link answered, each object lies
+/// in its class's segment on a slot that is handed out, live objects have
+/// distinct serial numbers, every slot outside the list reads all zero, and
+/// the cursor, serial counter, current object and system slot are in range.
+void check_object_table(TableCheck* check);

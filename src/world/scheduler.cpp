@@ -1,6 +1,6 @@
 /** @file scheduler.cpp
- * The timed command table, its constructors, the opcodes and the per-frame
- * walk.
+ * The timed command table, its constructors, the opcodes, the per-frame
+ * walk and the check of the table's rules.
  */
 #include "world/scheduler.h"
 
@@ -287,4 +287,67 @@ void run_scheduler() {
         e = g_sched.walk_next;
     }
     g_sched.walk_next = 0;
+}
+
+void check_scheduler(TableCheck* check) {
+    const Command& head = g_commands[kCommandHead];
+    const Command& tail = g_commands[kCommandTail];
+    if (head.target != 1 || head.opcode != kListOpcode || tail.target != 1 || tail.opcode != kListOpcode ||
+        tail.next != kCommandTail) {
+        table_fault(check, "the command list's head or tail is not set up");
+        return;
+    }
+    if (g_sched.cursor < kFirstCommand || g_sched.cursor > kLastCommand)
+        table_fault(check, "command cursor %d outside %d..%d", g_sched.cursor, kFirstCommand, kLastCommand);
+    if (g_sched.walk_next != 0) table_fault(check, "a walk's next entry %d is left over", g_sched.walk_next);
+
+    // The list, from the head to the tail, every link answered.
+    bool linked[kCommandCount] = {};
+    int count = 0;
+    for (int e = kCommandHead; e != kCommandTail;) {
+        const int next = g_commands[e].next;
+        if (next != kCommandTail && (next < kFirstCommand || next > kLastCommand)) {
+            table_fault(check, "command %d links to %d, outside %d..%d", e, next, kFirstCommand, kLastCommand);
+            return;
+        }
+        if (g_commands[next].prev != e) {
+            table_fault(check, "command %d links to %d, whose previous is %d", e, next, g_commands[next].prev);
+            return;
+        }
+        if (linked[next]) {
+            table_fault(check, "the command list comes back to %d", next);
+            return;
+        }
+        linked[next] = true;
+        e = next;
+        if (e == kCommandTail) break;
+        ++count;
+        const Command& c = g_commands[e];
+        if (c.target < 1 || c.target >= kSlotCount || c.opcode < 0 || c.opcode >= OPCODE_COUNT || c.unused != 0)
+            table_fault(check, "command %d aims opcode %d at slot %d", e, c.opcode, c.target);
+    }
+
+    // Entries outside the list are free and all zero.
+    for (int e = kFirstCommand; e < kCommandCount; ++e) {
+        if (linked[e]) continue;
+        const Command& c = g_commands[e];
+        if (c.target || c.opcode || c.start || c.end || c.a || c.b || c.unused || c.serial || c.next || c.prev ||
+            g_sched.chain_next[e] || g_sched.chain_prev[e])
+            table_fault(check, "command %d is not in the list but is not empty", e);
+    }
+
+    // Each target's chain holds exactly the listed commands aimed at it.
+    int chained = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        int prev = 0;
+        for (int e = g_sched.target_first[slot]; e; e = g_sched.chain_next[e]) {
+            if (e < kFirstCommand || e > kLastCommand || !linked[e] || g_commands[e].target != slot ||
+                g_sched.chain_prev[e] != prev || ++chained > count) {
+                table_fault(check, "the commands of slot %d are chained wrongly at %d", slot, e);
+                return;
+            }
+            prev = e;
+        }
+    }
+    if (chained != count) table_fault(check, "%d commands are listed but %d chained to targets", count, chained);
 }

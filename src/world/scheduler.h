@@ -4,6 +4,8 @@
  */
 #pragma once
 
+#include "world/table_check.h"
+
 constexpr int kCommandCount = 8000;
 constexpr int kCommandHead = 0;
 constexpr int kCommandTail = 1;
@@ -81,3 +83,8 @@ void run_scheduler();
 void reset_scheduler();
 /// Commands currently aimed at the slot (pending or running).
 int commands_for(int slot);
+/// Checks the table's rules: the list runs from the head to the tail with
+/// every link answered, listed commands have a target in the object table
+/// and a known opcode, every other entry is empty, each target's chain holds
+/// exactly its listed commands, and the cursor is in range.
+void check_scheduler(TableCheck* check);

@@ -93,16 +93,30 @@ TEST_F(RecordTest, FramesAndStageMarker) {
     EXPECT_EQ(record_word(42), 3 ^ r);
 }
 
+namespace {
+
+// Number of the record's rules broken.
+int record_faults() {
+    TableCheck check;
+    check_input_record(&check);
+    return check.faults;
+}
+
+}  // namespace
+
 TEST_F(RecordTest, WrapsAfterTheLastWord) {
     record_begin();
+    EXPECT_EQ(record_faults(), 0);
     HeadlessSetKey(KEY_X, true);
     while (record_frame_index() < kRecordWords - 1) record_frame();
     EXPECT_FALSE(record_overflowed());
+    EXPECT_EQ(record_faults(), 0);
     EXPECT_EQ(record_word(kRecordWords - 1), GAME_SUBACTION);
     record_frame();
     EXPECT_EQ(record_frame_index(), 0);
     EXPECT_TRUE(record_overflowed());
     EXPECT_EQ(record_word(0), GAME_SUBACTION);  // over the header
+    EXPECT_EQ(record_faults(), 0);
     // A new game starts a clean record.
     record_begin();
     EXPECT_FALSE(record_overflowed());

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <string>
 
 #include "app/kind_registry.h"
 #include "io/input.h"
@@ -175,9 +176,21 @@ TEST_F(SoundManagerTest, LoopedTrackReturnsToItsLoopPoint) {
     EXPECT_EQ(IsSoundPlaying(music_track_handle(0)), 1);
 }
 
+namespace {
+
+// The first broken rule of the manager, "" when it keeps them all.
+std::string sound_fault() {
+    TableCheck check;
+    check_sound_manager(&check);
+    return check.first;
+}
+
+}  // namespace
+
 TEST_F(SoundManagerTest, NewTrackFadesTheOldOneOut) {
     change_music(0);
     change_music(2);
+    EXPECT_EQ(sound_fault(), "");
     EXPECT_EQ(current_music(), 2);
     EXPECT_EQ(music_track_step(0), -1);
     EXPECT_EQ(music_track_step(2), 1);
@@ -191,6 +204,7 @@ TEST_F(SoundManagerTest, NewTrackFadesTheOldOneOut) {
     change_music(-1);
     EXPECT_EQ(current_music(), -1);
     EXPECT_EQ(music_track_step(2), -1);
+    EXPECT_EQ(sound_fault(), "");
     frames(100);
     EXPECT_EQ(IsSoundPlaying(music_track_handle(2)), 0);
     // stop_music stops the current track at once.
@@ -198,6 +212,7 @@ TEST_F(SoundManagerTest, NewTrackFadesTheOldOneOut) {
     stop_music();
     EXPECT_EQ(IsSoundPlaying(music_track_handle(1)), 0);
     EXPECT_EQ(current_music(), -1);
+    EXPECT_EQ(sound_fault(), "");
 }
 
 TEST_F(SoundManagerTest, DamagedMusicVolumePlaysAtTheLoudestLevel) {

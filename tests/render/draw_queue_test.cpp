@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "render/draw_queue.h"
@@ -184,6 +185,81 @@ TEST(ClipRegions, ClampOrderAndIndexRules) {
             EXPECT_EQ(got[0], 0);
         }
     }
+}
+
+TEST(DrawQueueCheck, AFullFrameReadsCleanAndEachBrokenLinkIsFound) {
+    struct Frame {
+        int unsorted, low, high, other;
+    };
+    // A frame's worth of entries over many lists, four of them sorted and
+    // not in one list, and a clip region of its own.
+    auto fill = [] {
+        reset_draw_queue();
+        reset_clip_regions();
+        set_clip_region(3, 10, 10, 100, 100);
+        Frame f{};
+        for (int layer = 0; layer < kLayerCount; ++layer) {
+            if (layer == 4) continue;  // the list below holds only these four
+            queue_sprite(layer, layer, layer, 5);
+            queue_label(0, 0, layer, 1);
+        }
+        f.unsorted = queue_sprite(0, 0, 4, 5);
+        f.high = queue_sprite_sorted(0, 0, 4, 5, 9);
+        f.low = queue_sprite_sorted(0, 0, 4, 5, -3);
+        f.other = queue_rectangle(0, 0, 5, 5, 4, 1);
+        // Layers past the last are kept and never drawn; keys below the
+        // unsorted key come before the unsorted entries; many sorted keys
+        // fill the skip lists.
+        queue_sprite(0, 0, 40, 5);
+        queue_sprite_sorted(0, 0, 45, 5, 2);
+        queue_sprite_sorted(0, 0, 6, 5, kUnsortedKey - 5);
+        for (int i = 0; i < 300; ++i) queue_sprite_sorted(0, 0, 9, 5, (i * 7919) % 113);
+        return f;
+    };
+    auto check = [](std::string* first) {
+        TableCheck c;
+        check_draw_queue(&c);
+        *first = c.first;
+        return c.faults;
+    };
+    std::string first;
+    fill();
+    EXPECT_EQ(check(&first), 0) << first;
+    while (queue_sprite(0, 0, 7, 5) >= 0) {
+    }
+    EXPECT_EQ(check(&first), 0) << first;
+
+    struct Case {
+        const char* damage;
+        void (*harm)(const Frame&);
+        const char* words;
+    } cases[] = {
+        {"sorted keys out of order", [](const Frame& f) { g_draw_queue[f.low].key = 12; }, "comes after key"},
+        {"an unsorted entry among sorted ones",
+         [](const Frame& f) { g_draw_queue[f.high].key = kUnsortedKey; }, "comes after key"},
+        {"a previous link that leads elsewhere", [](const Frame& f) { g_draw_queue[f.low].prev = 0; },
+         "is not the entry before it"},
+        {"an entry dropped from its list",
+         [](const Frame& f) {
+             g_draw_queue[f.unsorted].next = f.high;
+             g_draw_queue[f.high].prev = f.unsorted;
+         },
+         "on the lists"},
+        {"a list that loops", [](const Frame& f) { g_draw_queue[f.high].next = f.unsorted; }, "met before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const Frame f = fill();
+        // The entries stand in one list in this order.
+        ASSERT_EQ(g_draw_queue[f.other].next, f.unsorted);
+        ASSERT_EQ(g_draw_queue[f.unsorted].next, f.low);
+        ASSERT_EQ(g_draw_queue[f.low].next, f.high);
+        c.harm(f);
+        EXPECT_GT(check(&first), 0);
+        EXPECT_NE(first.find(c.words), std::string::npos) << first;
+    }
+    reset_draw_queue();
+    reset_clip_regions();
 }
 
 TEST(ColourAdd, ClampsEachChannelAndKeepsAlpha) {
