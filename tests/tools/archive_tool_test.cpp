@@ -47,6 +47,46 @@ int run_tool(std::vector<std::string> args, std::string* out = nullptr) {
     return status;
 }
 
+/// A keyless version-1 archive made by hand: a chain of `levels` folders
+/// named D, each the only member of the one above, the last one empty.
+std::vector<uint8_t> folder_chain(int levels) {
+    constexpr uint32_t kEntry = 40;
+    std::vector<uint8_t> table;
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) table.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    // The one name every folder shares: one word, its checksum, "D" twice
+    // (search form and name as given).
+    put32(1u | uint32_t{'D'} << 16);
+    put32('D');
+    put32('D');
+    const uint32_t file_table = static_cast<uint32_t>(table.size());
+    for (int e = 0; e <= levels; ++e) {
+        put32(0);                     // name
+        put32(kArchiveDirectoryBit);  // attributes
+        for (int t = 0; t < 6; ++t) put32(0);
+        put32(static_cast<uint32_t>(e) * kArchiveDirRecordSize);  // its folder record
+        put32(0);
+    }
+    const uint32_t dir_table = static_cast<uint32_t>(table.size());
+    for (int d = 0; d <= levels; ++d) {
+        put32(static_cast<uint32_t>(d) * kEntry);
+        put32(d == 0 ? kArchiveNoParent : static_cast<uint32_t>(d - 1) * kArchiveDirRecordSize);
+        put32(d < levels ? 1 : 0);
+        put32(static_cast<uint32_t>(d + 1) * kEntry);
+    }
+    std::vector<uint8_t> bytes(kArchiveHeaderSize, 0);
+    const uint32_t header[] = {kArchiveMagic | 1u << 16, static_cast<uint32_t>(table.size()),
+                               kArchiveHeaderSize, kArchiveHeaderSize, file_table, dir_table};
+    for (int w = 0; w < 6; ++w)
+        for (int i = 0; i < 4; ++i) bytes[4 * w + i] = static_cast<uint8_t>(header[w] >> (8 * i));
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    uint8_t key[kArchiveKeySize];
+    MakeArchiveKey(nullptr, key);
+    ApplyArchiveKey(bytes.data(), bytes.size(), 0, key);
+    return bytes;
+}
+
 std::string read_host(const std::string& path) {
     std::string s;
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -188,6 +228,29 @@ TEST_F(ArchiveRoundTrip, ToolRefusesBadUsageClashingNamesAndUnsafeMembers) {
     EXPECT_EQ(run_tool({"extract", at("evil.dat"), at("x/y"), "--no-key"}), 1);
     struct stat st;
     EXPECT_NE(stat(at("x").c_str(), &st), 0);
+}
+
+TEST_F(ArchiveRoundTrip, FoldersNestedDeeperThanThePackerMakesAreRefusedNotWalked) {
+    // As deep as pack takes from disk: listed; one folder more: refused.
+    auto nested = [](int levels) {
+        ArchiveNode n = file_node("last.txt", "last");
+        for (int i = 0; i < levels; ++i) n = dir_node("d", {n});
+        return n;
+    };
+    write_bytes(at("limit.dat"), archive_bytes({nested(kArchiveMaxDepth)}, 3, nullptr));
+    write_bytes(at("over.dat"), archive_bytes({nested(kArchiveMaxDepth + 1)}, 3, nullptr));
+    std::string listed;
+    ASSERT_EQ(run_tool({"list", at("limit.dat"), "--no-key"}, &listed), 0);
+    EXPECT_EQ(listed.size(), 2u * kArchiveMaxDepth + std::string("last.txt\t4\n").size());
+    EXPECT_EQ(run_tool({"list", at("over.dat"), "--no-key"}), 1);
+    // A chain of a hundred thousand folders ran the walk out of stack.
+    write_bytes(at("chain.dat"), folder_chain(100000));
+    EXPECT_EQ(run_tool({"list", at("chain.dat"), "--no-key"}, &listed), 1);
+    EXPECT_EQ(listed, "");
+    EXPECT_EQ(run_tool({"extract", at("chain.dat"), at("chain"), "--no-key"}), 1);
+    write_bytes(at("short.dat"), folder_chain(kArchiveMaxDepth));
+    EXPECT_EQ(run_tool({"list", at("short.dat"), "--no-key"}, &listed), 0);
+    EXPECT_EQ(listed, "");
 }
 
 TEST_F(ArchiveRoundTrip, TheBuiltDataSetPackedWholeReadsBackByteForByte) {

@@ -21,7 +21,6 @@ constexpr size_t kGoodMatch = 256;      ///< a match this long ends the search
 constexpr size_t kMinMatch = 4;
 constexpr size_t kMaxMatch = 8191 + 4;  ///< 13 bits of length, plus 4
 constexpr uint32_t kNone = 0xFFFFFFFFu;
-constexpr int kMaxTreeDepth = 64;
 
 uint32_t hash4(const uint8_t* p, int bits) { return (ArchiveLe32(p) * 2654435761u) >> (32 - bits); }
 
@@ -264,7 +263,7 @@ bool BuildArchive(const ArchiveNode& root, int version, const char* key_text, st
 namespace {
 
 bool read_tree(const std::string& dir, ArchiveNode* node, int depth, std::string* error) {
-    if (depth > kMaxTreeDepth) {
+    if (depth > kArchiveMaxDepth) {
         *error = dir + ": directories nest too deep";
         return false;
     }

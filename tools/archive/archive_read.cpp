@@ -1,10 +1,12 @@
 /** @file archive_read.cpp
  * Walking every member of an archive held in memory, for listing and
  * extracting: bounded by the archive's own bytes, safe against directory
- * records that loop and names that would leave the output directory.
+ * records that loop, chains of directories deeper than the packer makes and
+ * names that would leave the output directory.
  */
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "archive_writer.h"
 #include "media/archive_format.h"
@@ -41,7 +43,12 @@ bool member_data(const Walk& w, const ArchiveEntry& e, ArchiveMember* m) {
            int64_t{e.data_size};
 }
 
-bool walk_directory(Walk& w, uint32_t dir_offset, const std::string& prefix) {
+bool walk_directory(Walk& w, uint32_t dir_offset, const std::string& prefix, int depth) {
+    if (depth > kArchiveMaxDepth) {
+        *w.error = "directories nest more than " + std::to_string(kArchiveMaxDepth) + " deep under " +
+                   prefix.substr(0, prefix.find('/')) + "/";
+        return false;
+    }
     ArchiveDirRecord dir;
     if (!w.seen.insert(dir_offset).second || !ReadArchiveDirRecord(w.tables, dir_offset, &dir)) return true;
     uint32_t entry_size = ArchiveEntrySize(w.tables.header.version);
@@ -57,7 +64,7 @@ bool walk_directory(Walk& w, uint32_t dir_offset, const std::string& prefix) {
         ArchiveMember m;
         m.path = prefix + name;
         if (e.attributes & kArchiveDirectoryBit) {
-            if (!walk_directory(w, e.data_offset, m.path + "/")) return false;
+            if (!walk_directory(w, e.data_offset, m.path + "/", depth + 1)) return false;
             continue;
         }
         if (!member_data(w, e, &m)) {
@@ -99,5 +106,5 @@ bool ReadArchiveMembers(const std::vector<uint8_t>& archive, const char* key_tex
     std::vector<uint8_t> plain(archive);
     ApplyArchiveKey(plain.data(), plain.size(), 0, key);
     Walk w{plain, ArchiveTables{header, plain.data() + header.table_offset, header.table_size}, visit, {}, error};
-    return walk_directory(w, 0, "");
+    return walk_directory(w, 0, "", 0);
 }

@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+/// Directories nest at most this deep below an archive's root, in a tree
+/// that is packed and in an archive that is listed or extracted: a deeper
+/// chain is refused rather than walked, so a crafted archive cannot run the
+/// walk out of stack.
+constexpr int kArchiveMaxDepth = 64;
+
 /// A directory tree to pack: a directory has children, a file has data.
 struct ArchiveNode {
     std::string name;
@@ -46,7 +52,8 @@ struct ArchiveMember {
 /// Walks every file of a keyed archive held in memory (the key is taken off
 /// a copy, with the all-0xFF key as fallback as the game does). Directory
 /// records that loop or point outside are skipped. False when the archive
-/// does not decode or a packed member is corrupt.
+/// does not decode, a packed member is corrupt or directories nest deeper
+/// than kArchiveMaxDepth.
 bool ReadArchiveMembers(const std::vector<uint8_t>& archive, const char* key_text,
                         const std::function<void(const ArchiveMember&)>& visit, std::string* error);
 
