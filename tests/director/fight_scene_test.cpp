@@ -2,7 +2,8 @@
 // at night, a spaceship and chains of blasts on stage 00. Played twice in
 // fresh processes it gives the same state digest, and that digest is the
 // pinned one in tests/baselines/fight_scene.out, in the normal build and
-// in the sanitizer build alike.
+// in the sanitizer build alike; after it every table of the game keeps its
+// rules.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "app/state_digest.h"
+#include "app/table_checks.h"
 #include "support/fight_scene.h"
 #include "support/scratch_dir.h"
 
@@ -26,6 +28,8 @@ constexpr int kFightFrames = 300;
 struct Outcome {
     uint64_t digest;
     int leaves, generators, ships, score;
+    int broken_tables;
+    char table_faults[400];
 };
 
 // Plays the fight in a child process (so that every run starts from the
@@ -46,9 +50,14 @@ bool fight(const std::string& dir, Outcome* out) {
             fight_scene::script();
             fight_scene::game_frame();
         }
-        Outcome o{state_digest(), fight_scene::count_type(fight_scene::kLeafType),
-                  fight_scene::count_type(fight_scene::kGeneratorType), fight_scene::count_type(0x3000000a),
-                  sys_get(SYS_SCORE_FIRST)};
+        Outcome o{state_digest(),
+                  fight_scene::count_type(fight_scene::kLeafType),
+                  fight_scene::count_type(fight_scene::kGeneratorType),
+                  fight_scene::count_type(0x3000000a),
+                  sys_get(SYS_SCORE_FIRST),
+                  0,
+                  {}};
+        o.broken_tables = check_game_tables(o.table_faults, sizeof o.table_faults);
         EndMediaLayer();
         _exit(write(fds[1], &o, sizeof o) == static_cast<ssize_t>(sizeof o) ? 0 : 6);
     }
@@ -81,6 +90,7 @@ TEST(FightSceneIsolated, TheBusyFightGivesItsPinnedDigestEveryTime) {
     EXPECT_GT(one.leaves, 4);
     EXPECT_EQ(one.ships, 1);
     EXPECT_GT(one.score, 0);
+    EXPECT_EQ(one.broken_tables, 0) << one.table_faults;
     EXPECT_EQ(one.digest, two.digest);
 
     const std::string pinned = std::string(TOLVARN_BASELINES_DIR) + "/fight_scene.out";

@@ -45,7 +45,9 @@ grep -q '^state-hash [0-9a-f]\{16\}$' "$work/one/out.txt" || fail "no state hash
 grep -q '^sys 127=' "$work/one/out.txt" || fail "no system property printed"
 cmp -s "$work/one/tolvarn.sav" "$work/two/tolvarn.sav" || fail "configuration files differ"
 
-for bad in "--frames 0" "--png 5" "--answer maybe" "--checksum 5,x" "--bands 0" "--bands 9" "--bogus" "--input $work/missing.txt"; do
+printf '1-3 Z\n' >"$work/some.txt"
+for bad in "--frames 0" "--png 5" "--answer maybe" "--checksum 5,x" "--bands 0" "--bands 9" "--bogus" \
+    "--input $work/missing.txt" "--soak x" "--soak 1 --input $work/some.txt"; do
     # shellcheck disable=SC2086
     (cd "$work" && "$runner" $bad >/dev/null 2>"$work/bad.txt")
     status=$?

@@ -40,6 +40,10 @@
  *   --bands N            draws each frame on N threads at once, each taking
  *                        bands of it in turn (1..8; the same frames for any N;
  *                        one thread with --branch)
+ *   --soak SEED          the soak player plays (see headless/soak.h): every
+ *                        10,000 passes it prints "rss PASS KIB" and checks
+ *                        every table of the game, as at the last pass; a
+ *                        broken table, a stuck player or an early end fails
  *
  * When the game asks to restart itself (after the options changed a window
  * setting) the runner starts nothing: it prints "restart requested" and
@@ -61,8 +65,10 @@
 #include "actors/actor.h"
 #include "actors/player_slots.h"
 #include "app/state_digest.h"
+#include "app/table_checks.h"
 #include "common/png_write.h"
 #include "headless/script.h"
+#include "headless/soak.h"
 #include "media/headless.h"
 #include "media/image.h"
 #include "media/window.h"
@@ -75,6 +81,11 @@ namespace {
 RunScript g_script;
 bool g_png_failed = false;
 int g_last_pass = 0;
+
+/// Passes between the soak's memory samples and table checks.
+constexpr int kSoakSamplePasses = 10000;
+bool g_soak_failed = false;
+int g_soak_checks = 0;
 
 // Holds exactly the keys the script names for this pass.
 void apply_input(int pass) {
@@ -161,6 +172,36 @@ bool serve_branches() {
 
 void report_restart() { std::printf("restart requested\n"); }
 
+// The soak's pass: every 10,000 passes and at the last one, the resident
+// memory and a check of every table; then the player's keys for the next
+// pass. False ends the run.
+bool soak_pass(int pass) {
+    const bool last = pass >= g_script.frames;
+    if (pass % kSoakSamplePasses == 0) {
+        std::printf("rss %d %ld\n", pass, resident_kib());
+        std::fflush(stdout);
+    }
+    if (pass % kSoakSamplePasses == 0 || last) {
+        char report[1024];
+        ++g_soak_checks;
+        if (check_game_tables(report, sizeof report) > 0) {
+            std::fprintf(stderr, "tolvarn_headless: broken tables at pass %d (seed %u):\n%s", pass,
+                         g_script.soak_seed, report);
+            g_soak_failed = true;
+            return false;
+        }
+    }
+    if (last) return false;
+    char why[200];
+    if (!soak_input(pass + 1, why, sizeof why)) {
+        std::fprintf(stderr, "tolvarn_headless: the soak player is stuck (seed %u): %s\n", g_script.soak_seed,
+                     why);
+        g_soak_failed = true;
+        return false;
+    }
+    return true;
+}
+
 bool after_pass(int pass) {
     // Each pass's own work counts 1 ms of the headless clock, so timer
     // pacing ends the passes at 16, 17, 17 ms as on a real machine.
@@ -189,6 +230,7 @@ bool after_pass(int pass) {
     }
     if (g_script.trace > 0 && pass % g_script.trace == 0) print_trace(pass);
     if (g_script.branch > 0 && pass == g_script.branch && !serve_branches()) return false;
+    if (g_script.soak) return soak_pass(pass);
     if (pass >= g_script.frames) return false;
     apply_input(pass + 1);
     return true;
@@ -209,7 +251,13 @@ int main(int argc, char** argv) {
     if (g_script.branch > 0) SetDrawBands(1);
     for (int answer : g_script.answers) HeadlessQueueAnswer(answer);
     if (g_script.uses_pad) HeadlessSetControllerCount(1);
-    apply_input(1);
+    if (g_script.soak) {
+        soak_begin(g_script.soak_seed);
+        char why[200];
+        soak_input(1, why, sizeof why);
+    } else {
+        apply_input(1);
+    }
     set_frame_pass_hook(after_pass);
     set_restart_handler(report_restart);
 
@@ -219,11 +267,25 @@ int main(int argc, char** argv) {
     // The game left on its own (the title's EXIT, the quit dialog) before
     // the passes asked for: say when, since later --png frames never came.
     if (g_last_pass < g_script.frames) std::printf("ended at pass %d\n", g_last_pass);
+    if (g_script.soak) {
+        // The soak player never leaves: a game that ended early failed.
+        if (g_last_pass < g_script.frames && !g_soak_failed) {
+            std::fprintf(stderr, "tolvarn_headless: the game ended at pass %d of the soak (seed %u)\n",
+                         g_last_pass, g_script.soak_seed);
+            g_soak_failed = true;
+        }
+        const SoakCounts& c = soak_counts();
+        std::printf(
+            "soak %d passes: %d new games, %d titles, %d pauses, %d options, %d key configurations, "
+            "%d hints; the record wrapped %d times; tables checked %d times: %s\n",
+            g_last_pass, c.new_games, c.titles, c.pauses, c.options, c.key_configs, c.hints, c.record_wraps,
+            g_soak_checks, g_soak_failed ? "FAILED" : "no fault");
+    }
 
     for (int n : g_script.sys) std::printf("sys %d=%d\n", n, system_property_value(n));
     for (int n : g_script.config) std::printf("config %d=%d\n", n, config_get(n));
     if (g_script.hash) std::printf("state-hash %016llx\n", static_cast<unsigned long long>(state_digest()));
     std::fflush(stdout);
-    if (g_png_failed) return 1;
+    if (g_png_failed || g_soak_failed) return 1;
     return result == 0 ? 0 : 1;
 }

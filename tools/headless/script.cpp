@@ -194,6 +194,14 @@ bool parse_arguments(int argc, char** argv, RunScript& script, std::string& erro
                 error = "--bands takes a number from 1 to " + std::to_string(kMaxDrawBands);
                 return false;
             }
+        } else if (opt == "--soak") {
+            int seed;
+            if (!value(v) || !parse_int(v, seed)) {
+                error = "--soak takes a seed, a whole number";
+                return false;
+            }
+            script.soak = true;
+            script.soak_seed = static_cast<uint32_t>(seed);
         } else if (opt == "--checksum") {
             if (!value(v) || !parse_list(v, script.checksums)) {
                 error = "--checksum takes pass numbers separated by commas";
@@ -203,6 +211,10 @@ bool parse_arguments(int argc, char** argv, RunScript& script, std::string& erro
             error = "unknown option " + opt;
             return false;
         }
+    }
+    if (script.soak && !script.held.empty()) {
+        error = "--soak plays by itself: it takes no --input";
+        return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
  */
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct RunScript {
     int bands = 0;  ///< drawing threads (0: the game's own number)
     bool hash = false;
     bool uses_pad = false;
+    bool soak = false;       ///< the soak player plays instead of held ranges
+    uint32_t soak_seed = 0;
 };
 
 /// Scan code of a key name ("Z", "Escape", "Up", ...), or -1.
