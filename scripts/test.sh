@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, then builds and runs every test: the normal
-# build, the address + undefined-behaviour sanitizer build, and a short run
-# of every fuzz target.
+# build, the address + undefined-behaviour sanitizer build, a short run of
+# every fuzz target, and the pinned routes again in that clang build.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh test
@@ -26,3 +26,13 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DTOLVARN_FUZZ=ON -DTOLVARN_TESTS=OFF -DTOLVARN_BENCH=OFF
 cmake --build build-fuzz -j "$jobs" --target fuzz_all
 sh scripts/fuzz.sh build-fuzz 20
+
+echo "== the pinned routes in the clang build"
+# The normal (gcc) and sanitizer builds played the pinned routes above; the
+# fuzz build is clang's, so its runner must print the same frame checksums
+# and state digests, on one band and several.
+cmake --build build-fuzz -j "$jobs" --target tolvarn_headless tolvarn_data
+for route in route_baseline stage00_route; do
+    sh "tests/tools/${route}_test.sh" "$PWD/build-fuzz/tolvarn_headless" "$PWD/build-fuzz/dat" "$PWD/tests/baselines"
+    echo "$route: the same in the clang build"
+done
