@@ -6,6 +6,7 @@
 #include "actors/player.h"
 
 #include "actors/actor.h"
+#include "actors/device.h"
 #include "actors/player_local.h"
 #include "actors/player_slots.h"
 #include "io/input.h"
@@ -31,7 +32,6 @@ constexpr int kPlateExit = 2;
 constexpr int kPlateSwitchOn = 3;
 constexpr int kPlateSwitchOff = 4;
 constexpr int kSpecialExitGraphic = 55;
-constexpr int kSwitchFirstBit = 0x10000;
 constexpr int kSwitchCount = 16;
 
 // Touch damage while invincible: reach added to the actor's radius.
@@ -135,7 +135,7 @@ void read_plates(int x, int y) {
             // Switch numbers are 1..16; a plate with another number acts
             // on no switch.
             if (param < 1 || param > kSwitchCount) break;
-            const int bit = kSwitchFirstBit << (param - 1);
+            const int bit = switch_bit(param - 1);
             if (cell_object(cell) == kPlateSwitchOn) sys_set(SYS_SWITCHES, sys_get(SYS_SWITCHES) | bit);
             else sys_set(SYS_SWITCHES, sys_get(SYS_SWITCHES) & ~bit);
             break;

@@ -7,10 +7,13 @@
 
 namespace {
 
+/// The configuration value that holds an entry's button.
+constexpr int button_value(int entry) { return CFG_BUTTON_FIRST + entry; }
+
 // Configuration values of the entries the rules name.
-constexpr int kShot = CFG_BUTTON_FIRST + ASSIGN_SHOT;
-constexpr int kDirection = CFG_BUTTON_FIRST + ASSIGN_DIRECTION;
-constexpr int kMenu = CFG_BUTTON_FIRST + ASSIGN_MENU;
+constexpr int kShot = button_value(ASSIGN_SHOT);
+constexpr int kDirection = button_value(ASSIGN_DIRECTION);
+constexpr int kMenu = button_value(ASSIGN_MENU);
 
 bool single_button(int v) { return v >= 0x10 && v <= 0x8000 && (v & (v - 1)) == 0; }
 
@@ -18,7 +21,7 @@ bool single_button(int v) { return v >= 0x10 && v <= 0x8000 && (v & (v - 1)) == 
 
 int assign_button(int entry, int raw) {
     if (entry < 0 || entry >= kAssignEntryCount) return 0;
-    const int n = CFG_BUTTON_FIRST + entry;
+    const int n = button_value(entry);
     const int old = config_get(n);
     int v = raw;
     // Holding right clears an entry; SHOT cannot be cleared.

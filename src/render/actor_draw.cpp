@@ -24,7 +24,7 @@ constexpr int kSeedPulsing = SPR_HEAD_SPROUT_FIRST;  // four frames
 constexpr int kItemKey = 8;
 constexpr int kItemDrawTypeMask = 63;
 constexpr int kBubbleItem = 10;
-constexpr int kBubble = SPR_ITEM_FIRST + kBubbleItem;
+constexpr int kBubble = item_sprite(kBubbleItem);
 constexpr int kBubbleColour = static_cast<int>(0xFFFFFF80u);
 constexpr int kBubbleShadowColour = 0x10003084;
 
@@ -83,7 +83,7 @@ void draw_item(int) {
         return;
     }
     if (sub & kParamHidden) return;
-    actor_part(x, y - z - 8, layer, SPR_ITEM_FIRST + type, y + kItemKey, colour);
+    actor_part(x, y - z - 8, layer, item_sprite(type), y + kItemKey, colour);
     actor_shadow(x, y + 8, layer - 1, SPR_SHADOW_SMALL);
 }
 

@@ -5,6 +5,11 @@
  */
 #pragma once
 
+#include "data/sheet_tables.h"
+
+/// The picture of item type t (an `ItemType` or a number from a param).
+constexpr int item_sprite(int type) { return SPR_ITEM_FIRST + type; }
+
 /// The current actor's screen position: false (draw nothing) when its
 /// world position lies outside the visible rectangle.
 bool actor_screen_position(int* x, int* y);

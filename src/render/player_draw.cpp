@@ -10,6 +10,7 @@
 #include "actors/player.h"
 #include "actors/player_slots.h"
 #include "data/sheet_tables.h"
+#include "render/actor_draw.h"
 #include "render/draw_queue.h"
 #include "render/object_draw.h"
 #include "stage/map.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kInvincibleIcon = SPR_ITEM_FIRST + ITEM_MUTEKING;
+constexpr int kInvincibleIcon = item_sprite(ITEM_MUTEKING);
 
 constexpr int kBodyLayer = 9;
 constexpr int kShadowLayer = 8;

@@ -11,6 +11,7 @@
 #include "data/sheet_tables.h"
 #include "io/input.h"
 #include "io/sound.h"
+#include "render/actor_draw.h"
 #include "render/draw_queue.h"
 #include "stage/texts.h"
 #include "ui/menu.h"
@@ -38,17 +39,17 @@ struct HintIcon {
     int value;  ///< sprite id, or the figure's param byte
 };
 constexpr HintIcon kHintIcons[kHintTopicCount] = {
-    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_ATTACK_UP},  // 0 red bottle
-    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_LIFEMAXUP},  // 1 green bottle
+    {ICON_SPRITE, item_sprite(ITEM_ATTACK_UP)},  // 0 red bottle
+    {ICON_SPRITE, item_sprite(ITEM_LIFEMAXUP)},  // 1 green bottle
     {ICON_NONE, 0},       // 2 hidden items
-    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_TIME_EXTEND},  // 3 moonphase orb
+    {ICON_SPRITE, item_sprite(ITEM_TIME_EXTEND)},  // 3 moonphase orb
     {ICON_SPRITE, SPR_GENERATOR},  // 4 generator
-    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_RECOVERY},  // 5 banana
-    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_RANGE_UP},  // 6 blue bottle
-    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_MUTEKING},  // 7 invincible
-    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_GUARD_UP},  // 8 yellow bottle
+    {ICON_SPRITE, item_sprite(ITEM_RECOVERY)},  // 5 banana
+    {ICON_SPRITE, item_sprite(ITEM_RANGE_UP)},  // 6 blue bottle
+    {ICON_SPRITE, item_sprite(ITEM_MUTEKING)},  // 7 invincible
+    {ICON_SPRITE, item_sprite(ITEM_GUARD_UP)},  // 8 yellow bottle
     {ICON_NONE, 0},       // 9 dig hole
-    {ICON_SPRITE, SPR_ITEM_FIRST + ITEM_POISON},  // 10 poison
+    {ICON_SPRITE, item_sprite(ITEM_POISON)},  // 10 poison
     {ICON_NONE, 0},       // 11 switches
     {ICON_NONE, 0},       // 12 blast attack
     {ICON_NONE, 0},       // 13 time up
