@@ -422,6 +422,116 @@ Recording& recording() {
     return r;
 }
 
+// ---- prepared pictures
+
+/// A picture drawn more than once in one recording with the same tint and
+/// parameter (the fog layers, the night-tinted map tiles) is worked out
+/// once into a copy of PreparedPixel, which is then drawn untinted at
+/// parameter 255: the same pixels for less work a pixel. Copies live until
+/// the recording is drawn, in memory taken once.
+constexpr int kPreparedPixels = 1 << 21;
+/// Largest picture worth a copy: a fog sheet.
+constexpr int kPreparedLargest = 256 * 256;
+constexpr int kPreparedCopies = 1024;
+constexpr int kPreparedSlots = 4096;  // hash table, a power of two
+
+struct PreparedSlot {
+    const ImagePixels* store;
+    int x, y, width, height;
+    uint32_t state;  ///< tint and parameter of the draw
+    bool keyed;
+    uint32_t run;  ///< the recording the slot belongs to; other runs' slots are free
+    int copy;  ///< index of the copy, -1 while the picture has been seen once
+};
+
+struct PreparedPictures {
+    uint32_t run = 1;
+    int used = 0;  ///< pixels of the pool taken
+    int copies = 0;
+    int slots = 0;  ///< slots taken in this run
+    uint32_t* pool = nullptr;
+    bool no_pool = false;  ///< the pool could not be had: nothing is prepared
+    ImagePixels copy[kPreparedCopies];
+    PreparedSlot table[kPreparedSlots];
+};
+
+PreparedPictures& prepared() {
+    static PreparedPictures p;
+    return p;
+}
+
+/// Forgets every copy (the pictures may change once the recording is
+/// drawn).
+void forget_prepared() {
+    PreparedPictures& p = prepared();
+    ++p.run;
+    p.used = p.copies = p.slots = 0;
+}
+
+/// Makes the copy of a picture for a state; -1 when there is no room.
+int make_prepared(const MediaImage& img, const SpanParams& params) {
+    PreparedPictures& p = prepared();
+    const int pixels = img.width * img.height;
+    if (!p.pool && !p.no_pool) {
+        p.pool = AllocPixels(kPreparedPixels);
+        p.no_pool = !p.pool;
+    }
+    if (!p.pool || p.copies == kPreparedCopies || pixels > kPreparedPixels - p.used) return -1;
+    uint32_t* out = p.pool + p.used;
+    for (int v = 0; v < img.height; ++v) g_span_prepare(out + v * img.width, image_row(img, v), img.width, params);
+    p.used += pixels;
+    p.copy[p.copies] = ImagePixels{out, img.width, img.height, 1, -1};
+    return p.copies++;
+}
+
+/// The picture's copy for the state, made on its second draw in this
+/// recording; nullptr when there is none.
+const ImagePixels* prepared_copy(const MediaImage& img, const SpanParams& params) {
+    PreparedPictures& p = prepared();
+    const uint32_t state = params.tint_r | params.tint_g << 8 | params.tint_b << 16 | params.parameter << 24;
+    uint32_t h = uint32_t(reinterpret_cast<uintptr_t>(img.store) >> 4) * 0x9E3779B1u;
+    h ^= (uint32_t(img.x) * 0x85EBCA77u) ^ (uint32_t(img.y) * 0xC2B2AE3Du) ^ (uint32_t(img.width) << 16) ^
+         uint32_t(img.height) ^ (state * 0x27D4EB2Fu) ^ uint32_t(params.keyed);
+    h = (h ^ (h >> 15)) * 0x165667B1u;
+    h ^= h >> 13;
+    for (int probe = 0; probe < kPreparedSlots; ++probe) {
+        PreparedSlot& slot = p.table[(h + uint32_t(probe)) & (kPreparedSlots - 1)];
+        if (slot.run != p.run) {
+            // First sighting: noted, and drawn as it is this time. The table
+            // is kept at most half full, so probes stay short.
+            if (p.slots >= kPreparedSlots / 2) return nullptr;
+            ++p.slots;
+            slot = PreparedSlot{img.store, img.x, img.y, img.width, img.height, state, params.keyed, p.run, -1};
+            return nullptr;
+        }
+        if (slot.store != img.store || slot.x != img.x || slot.y != img.y || slot.width != img.width ||
+            slot.height != img.height || slot.state != state || slot.keyed != params.keyed)
+            continue;
+        if (slot.copy < 0) slot.copy = make_prepared(img, params);
+        return slot.copy < 0 ? nullptr : &p.copy[slot.copy];
+    }
+    return nullptr;
+}
+
+/// Draws a recorded blit from its picture's prepared copy where that pays:
+/// the state tints or weakens the picture, the picture is small enough and
+/// has been drawn so before in this recording.
+void use_prepared(DrawCommand& c) {
+    SpanParams& params = c.d.params;
+    if (!g_raster.shortcuts || params.rgb565 || (!params.tinted && params.parameter == 255) ||
+        int64_t(c.img.width) * c.img.height > kPreparedLargest)
+        return;
+    // With the pool full the copy is not made and the draw goes as it is.
+    const ImagePixels* copy = prepared_copy(c.img, params);
+    if (!copy) return;
+    c.img.store = const_cast<ImagePixels*>(copy);
+    c.img.x = c.img.y = 0;
+    params.parameter = 255;
+    params.tint_r = params.tint_g = params.tint_b = 255;
+    params.tinted = false;
+    params.keyed = true;
+}
+
 /// Draws the command's pixels in rows y1 <= y < y2.
 void draw_command(const DrawCommand& c, int y1, int y2) {
     Draw d = c.d;
@@ -480,6 +590,7 @@ void draw_recording() {
                                                          (kTilesPerThread * threads)));
         r.tile_rows = rows;
         ForEachOnDrawThreads((height + rows - 1) / rows, draw_tile, nullptr);
+        forget_prepared();
     }
     r.count = 0;
     r.text_used = 0;
@@ -499,13 +610,14 @@ DrawCommand& next_command() {
 
 /// Draws the command from next_command now, or keeps it while a recording
 /// runs.
-void submit(const DrawCommand& c) {
+void submit(DrawCommand& c) {
     if (c.d.box.empty()) return;
     Recording& r = recording();
     if (!r.on) {
         draw_command(c, c.d.box.y1, c.d.box.y2);
         return;
     }
+    if (c.op == OP_IMAGE || c.op == OP_STRETCHED || c.op == OP_ROTATED) use_prepared(c);
     r.rows[r.count][0] = c.d.box.y1;
     r.rows[r.count][1] = c.d.box.y2;
     ++r.count;

@@ -89,6 +89,9 @@ uint32_t* AllocPixels(size_t count);
 int DecodeImageBytes(const uint8_t* data, size_t size, int32_t key, uint32_t** pixels, int* width,
                      int* height, int* fault = nullptr);
 
+/// x / 255 truncated, for x in 0..65535.
+inline uint32_t Div255(uint32_t x) { return (x * 0x8081u) >> 23; }
+
 /// Everything a span loop needs to draw one row.
 struct SpanParams {
     int mode;            ///< 0, 1, 2
@@ -124,6 +127,28 @@ void SpanAvx2Rows(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pit
                   const SpanParams& p);
 void SpanAvx512Rows(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
                     const SpanParams& p);
+/// A source pixel worked out for drawing again and again with one state:
+/// the tint applied and the alpha scaled by the parameter (the alpha taken
+/// as 255 where the draw is not keyed). Drawn untinted, keyed, at parameter
+/// 255 in the same mode, it gives the target what the source gives with
+/// the state, on a 32-bit screen: 255 * a / 255 == a, and a pixel whose
+/// scaled alpha is 0 leaves the target as it was.
+inline uint32_t PreparedPixel(uint32_t s, const SpanParams& p) {
+    const uint32_t alpha = p.keyed ? s >> 24 : 255u;
+    uint32_t r = (s >> 16) & 255, g = (s >> 8) & 255, b = s & 255;
+    if (p.tinted) {
+        r = Div255(r * p.tint_r);
+        g = Div255(g * p.tint_g);
+        b = Div255(b * p.tint_b);
+    }
+    return Div255(p.parameter * alpha) << 24 | r << 16 | g << 8 | b;
+}
+/// Prepares n source pixels (PreparedPixel each).
+using SpanPrepareFunction = void (*)(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
+void SpanScalarPrepare(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
+void SpanSse2Prepare(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
+void SpanAvx2Prepare(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
+void SpanAvx512Prepare(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
 /// The fastest loop this processor runs.
 SpanFunction BestSpanFunction();
 /// Loop levels: 0 scalar, 1 SSE2, 2 AVX2, 3 AVX-512. Tests and benchmarks
@@ -133,9 +158,8 @@ void SetSpanLevel(int level);
 int SpanLevel();
 extern SpanFunction g_span;
 extern SpanRowsFunction g_span_rows;
+extern SpanPrepareFunction g_span_prepare;
 
-/// x / 255 truncated, for x in 0..65535.
-inline uint32_t Div255(uint32_t x) { return (x * 0x8081u) >> 23; }
 
 /// Expands a colour value of the screen's format to 0xFFRRGGBB.
 uint32_t ColorValueToPixel(int colour);

@@ -39,6 +39,10 @@ void SpanScalarRows(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_p
     for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) SpanScalar(dst, src, n, p);
 }
 
+void SpanScalarPrepare(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
+    for (int i = 0; i < n; ++i) dst[i] = PreparedPixel(src[i], p);
+}
+
 namespace {
 
 // SSE2 is part of every x86-64 processor; AVX2 and AVX-512 are asked for
@@ -51,6 +55,8 @@ int best_level() {
 
 constexpr SpanFunction kLevels[] = {SpanScalar, SpanSse2, SpanAvx2, SpanAvx512};
 constexpr SpanRowsFunction kRowLevels[] = {SpanScalarRows, SpanSse2Rows, SpanAvx2Rows, SpanAvx512Rows};
+constexpr SpanPrepareFunction kPrepareLevels[] = {SpanScalarPrepare, SpanSse2Prepare, SpanAvx2Prepare,
+                                                  SpanAvx512Prepare};
 
 }  // namespace
 
@@ -63,11 +69,13 @@ SpanFunction BestSpanFunction() { return kLevels[BestSpanLevel()]; }
 
 SpanFunction g_span = BestSpanFunction();
 SpanRowsFunction g_span_rows = kRowLevels[BestSpanLevel()];
+SpanPrepareFunction g_span_prepare = kPrepareLevels[BestSpanLevel()];
 
 void SetSpanLevel(int level) {
     level = level < 0 ? 0 : level > BestSpanLevel() ? BestSpanLevel() : level;
     g_span = kLevels[level];
     g_span_rows = kRowLevels[level];
+    g_span_prepare = kPrepareLevels[level];
 }
 
 int SpanLevel() {

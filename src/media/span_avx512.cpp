@@ -13,3 +13,7 @@ void SpanAvx512Rows(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_p
                     const SpanParams& p) {
     span_rows_loop<Avx512>(dst, dst_pitch, src, src_pitch, n, rows, p);
 }
+
+void SpanAvx512Prepare(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
+    prepare_loop<Avx512>(dst, src, n, p);
+}

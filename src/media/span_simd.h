@@ -41,6 +41,7 @@ struct Avx512 {
     static V and_(V a, V b) { return _mm512_and_si512(a, b); }
     static V or_(V a, V b) { return _mm512_or_si512(a, b); }
     static V srli32(V a, int n) { return _mm512_maskz_srli_epi32(__mmask16(0xffff), a, unsigned(n)); }
+    static V slli32(V a, int n) { return _mm512_maskz_slli_epi32(__mmask16(0xffff), a, unsigned(n)); }
     /// One bit per pixel: lane equal to zero / equal to b.
     static uint32_t bits_zero32(V a) { return _mm512_testn_epi32_mask(a, a); }
     static uint32_t bits_eq32(V a, V b) { return _mm512_cmpeq_epi32_mask(a, b); }
@@ -78,6 +79,7 @@ struct Avx2 {
     static V and_(V a, V b) { return _mm256_and_si256(a, b); }
     static V or_(V a, V b) { return _mm256_or_si256(a, b); }
     static V srli32(V a, int n) { return _mm256_srli_epi32(a, n); }
+    static V slli32(V a, int n) { return _mm256_slli_epi32(a, n); }
     static uint32_t bits_eq32(V a, V b) {
         return uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(a, b))));
     }
@@ -118,6 +120,7 @@ struct Sse2 {
     static V and_(V a, V b) { return _mm_and_si128(a, b); }
     static V or_(V a, V b) { return _mm_or_si128(a, b); }
     static V srli32(V a, int n) { return _mm_srli_epi32(a, n); }
+    static V slli32(V a, int n) { return _mm_slli_epi32(a, n); }
     static uint32_t bits_eq32(V a, V b) {
         return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b))));
     }
@@ -168,37 +171,63 @@ struct SpanConstants {
     }
 };
 
+/// The parts of the colour rule a span takes, fixed for the whole loop so
+/// that no group asks again: tinted source, keyed alpha, additive mode,
+/// parameter 255.
+template <bool kTinted, bool kKeyed, bool kAdditive, bool kFull>
+struct Rule {
+    static constexpr bool tinted = kTinted, keyed = kKeyed, additive = kAdditive, full = kFull;
+    /// Opaque pixels replace the target in modes 0 and 1 at parameter 255:
+    /// a = 255 * 255 / 255 = 255 leaves source * 255 / 255, the source.
+    static constexpr bool replaces = !kAdditive && kFull;
+};
+
+/// Calls f.template operator()<R>() with the rule of p.
+template <int I = 0, typename F>
+inline void with_rule(const SpanParams& p, F&& f) {
+    if constexpr (I < 16) {
+        const int index = (p.tinted ? 8 : 0) | (p.keyed ? 4 : 0) | (p.mode == 2 ? 2 : 0) | (p.parameter == 255 ? 1 : 0);
+        if (index == I)
+            f.template operator()<Rule<(I & 8) != 0, (I & 4) != 0, (I & 2) != 0, (I & 1) != 0>>();
+        else
+            with_rule<I + 1>(p, f);
+    }
+}
+
 /// Blends one half group (pixels in 16-bit lanes): s source, t target.
-template <typename S>
-inline typename S::V blend_half(typename S::V s, typename S::V t, const SpanConstants<S>& k,
-                                const SpanParams& p) {
+template <typename S, typename R>
+inline typename S::V blend_half(typename S::V s, typename S::V t, const SpanConstants<S>& k) {
     using V = typename S::V;
     // Tint (the alpha lane is multiplied by 255, which leaves it as it was).
-    if (p.tinted) s = S::div255(S::mul16(s, k.tint));
-    // a = parameter * alpha / 255 in every lane of the pixel.
-    V a = p.keyed ? S::div255(S::mul16(S::alpha16(s), k.param)) : k.param;
-    if (p.mode == 2) return S::add16(t, S::div255(S::mul16(s, a)));  // pack caps at 255
+    if constexpr (R::tinted) s = S::div255(S::mul16(s, k.tint));
+    // a = parameter * alpha / 255 in every lane of the pixel; at parameter
+    // 255 that is the alpha itself.
+    V a;
+    if constexpr (!R::keyed) a = k.param;
+    else if constexpr (R::full) a = S::alpha16(s);
+    else a = S::div255(S::mul16(S::alpha16(s), k.param));
+    if constexpr (R::additive) return S::add16(t, S::div255(S::mul16(s, a)));  // pack caps at 255
     V inv = S::sub16(S::set1_16(255), a);
     return S::div255(S::add16(S::mul16(s, a), S::mul16(t, inv)));
 }
 
 /// Draws one group of pixels; lanes has a bit for each pixel that exists
 /// (all of them except at a masked row end).
-template <typename S, bool kWhole>
+template <typename S, typename R, bool kWhole>
 inline void span_group(uint32_t* dst, const uint32_t* src, uint32_t lanes, const SpanConstants<S>& k,
-                       const SpanParams& p, bool replaces) {
+                       const SpanParams& p) {
     using V = typename S::V;
     const V s = kWhole ? S::load(src) : S::load_part(src, lanes);
     // Pixels that draw: all, or those with some alpha.
     uint32_t drawn = lanes;
     uint32_t full = lanes;
-    if (p.keyed) {
+    if constexpr (R::keyed) {
         const V alpha = S::srli32(s, 24);
         drawn = lanes & ~S::bits_zero32(alpha);
         if (drawn == 0) return;
         full = lanes & S::bits_eq32(alpha, k.opaque);
     }
-    if (replaces && drawn == full) {
+    if (R::replaces && drawn == full) {
         // Every pixel drawn is opaque and the blend keeps nothing of the
         // target: the tinted source replaces it.
         const V v = k.out(k.tinted(s, p), p);
@@ -207,8 +236,8 @@ inline void span_group(uint32_t* dst, const uint32_t* src, uint32_t lanes, const
         return;
     }
     const V t = kWhole ? S::load(dst) : S::load_part(dst, lanes);
-    const V lo = blend_half<S>(S::lo8(s), S::lo8(t), k, p);
-    const V hi = blend_half<S>(S::hi8(s), S::hi8(t), k, p);
+    const V lo = blend_half<S, R>(S::lo8(s), S::lo8(t), k);
+    const V hi = blend_half<S, R>(S::hi8(s), S::hi8(t), k);
     const V result = k.out(S::pack(lo, hi), p);
     // Transparent pixels keep the target as it was: the blend at alpha 0
     // gives it back, but uncut only where they are not stored at all.
@@ -217,36 +246,51 @@ inline void span_group(uint32_t* dst, const uint32_t* src, uint32_t lanes, const
 }
 
 /// Draws one row with the constants made.
-template <typename S>
-inline void span_row(uint32_t* dst, const uint32_t* src, int n, const SpanConstants<S>& k,
-                     const SpanParams& p, bool replaces) {
+template <typename S, typename R>
+inline void span_row(uint32_t* dst, const uint32_t* src, int n, const SpanConstants<S>& k, const SpanParams& p) {
     constexpr uint32_t kAll = (uint32_t(1) << S::kPixels) - 1;
     int i = 0;
-    for (; i + S::kPixels <= n; i += S::kPixels) span_group<S, true>(dst + i, src + i, kAll, k, p, replaces);
+    for (; i + S::kPixels <= n; i += S::kPixels) span_group<S, R, true>(dst + i, src + i, kAll, k, p);
     if (i == n) return;
     if constexpr (S::kMaskedTail) {
-        span_group<S, false>(dst + i, src + i, (uint32_t(1) << (n - i)) - 1, k, p, replaces);
+        span_group<S, R, false>(dst + i, src + i, (uint32_t(1) << (n - i)) - 1, k, p);
     } else {
         SpanScalar(dst + i, src + i, n - i, p);
     }
 }
 
-/// Opaque pixels replace the target in modes 0 and 1 at parameter 255:
-/// a = 255 * 255 / 255 = 255 leaves source * 255 / 255, the source.
-inline bool span_replaces(const SpanParams& p) { return p.mode != 2 && p.parameter == 255; }
-
 template <typename S>
 inline void span_loop(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
-    span_row<S>(dst, src, n, SpanConstants<S>(p), p, span_replaces(p));
+    const SpanConstants<S> k(p);
+    with_rule(p, [&]<typename R>() { span_row<S, R>(dst, src, n, k, p); });
 }
 
 template <typename S>
 inline void span_rows_loop(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pitch, int n, int rows,
                            const SpanParams& p) {
     const SpanConstants<S> k(p);
-    const bool replaces = span_replaces(p);
-    for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch)
-        span_row<S>(dst, src, n, k, p, replaces);
+    with_rule(p, [&]<typename R>() {
+        for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) span_row<S, R>(dst, src, n, k, p);
+    });
+}
+
+/// Prepares n source pixels for drawing untinted at parameter 255 with
+/// their alpha honoured (see PreparedPixel).
+template <typename S>
+inline void prepare_loop(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
+    using V = typename S::V;
+    const SpanConstants<S> k(p);
+    // Alpha and parameter sit in the low 16 bits of each pixel's lane, the
+    // high 16 bits stay zero through the product and the division.
+    const V param = S::set1_32(p.parameter), all = S::set1_32(255);
+    int i = 0;
+    for (; i + S::kPixels <= n; i += S::kPixels) {
+        const V s = S::load(src + i);
+        const V alpha = p.keyed ? S::srli32(s, 24) : all;
+        const V a = S::div255(S::mul16(alpha, param));
+        S::store(dst + i, S::or_(S::and_(k.tinted(s, p), k.rgb_mask), S::slli32(a, 24)));
+    }
+    for (; i < n; ++i) dst[i] = PreparedPixel(src[i], p);
 }
 
 }  // namespace

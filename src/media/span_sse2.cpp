@@ -11,3 +11,7 @@ void SpanSse2Rows(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_pit
                   const SpanParams& p) {
     span_rows_loop<Sse2>(dst, dst_pitch, src, src_pitch, n, rows, p);
 }
+
+void SpanSse2Prepare(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
+    prepare_loop<Sse2>(dst, src, n, p);
+}

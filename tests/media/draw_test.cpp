@@ -1,6 +1,7 @@
 // Drawing: the colour rule in every blend mode, the colour key, blit
 // placement (plain, mirrored, stretched, rotated), clipping, rectangles,
 // segments, banded drawing and the front buffer.
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -101,6 +102,24 @@ TEST(SpanLoops, MatchTheScalarRuleBitForBit) {
             SpanScalarRows(a, w, src, src_pitch, w - round % 5, 3, p);
             g_span_rows(b, w, src, src_pitch, w - round % 5, 3, p);
             for (int i = 0; i < n + kPast; ++i) ASSERT_EQ(a[i], b[i]) << "rows, level " << level << " round " << round;
+            // A prepared row (tint and parameter worked into the pixels),
+            // drawn untinted and keyed at parameter 255 in the same mode,
+            // gives what the row gives with the state on a 32-bit screen.
+            if (p.rgb565) continue;
+            uint32_t prepared[kMax + kPast], scalar_prepared[kMax + kPast];
+            g_span_prepare(prepared, src, n, p);
+            SpanScalarPrepare(scalar_prepared, src, n, p);
+            ASSERT_TRUE(std::equal(prepared, prepared + n, scalar_prepared)) << "level " << level << " round " << round;
+            SpanParams q = p;
+            q.parameter = 255;
+            q.tint_r = q.tint_g = q.tint_b = 255;
+            q.tinted = false;
+            q.keyed = true;
+            for (int i = 0; i < n + kPast; ++i) b[i] = a[i];
+            SpanScalar(a, src, n, p);
+            fast(b, prepared, n, q);
+            for (int i = 0; i < n + kPast; ++i)
+                ASSERT_EQ(a[i], b[i]) << "prepared, level " << level << " round " << round << " i " << i;
         }
     }
     SetSpanLevel(BestSpanLevel());
