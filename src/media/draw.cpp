@@ -195,12 +195,21 @@ struct DrawCommand {
     uint32_t pixel, edge;  ///< colours of fills, segments and text
     uint32_t text;  ///< OP_TEXT: where its UTF-8 text is kept
     Rotation turn;  ///< OP_ROTATED
+    /// OP_IMAGE unmirrored, OP_STRETCHED at natural width: the picture's
+    /// weighted pixels (rows of img.width) to blend instead, or nullptr.
+    const uint64_t* weighted;
 };
 
 void draw_image(const Draw& d, const DrawCommand& c) {
     const MediaImage& img = c.img;
     const Box& a = d.box;
     const int x = int(c.x1), y = int(c.y1);
+    if (c.weighted) {
+        for (int ty = a.y1; ty < a.y2; ++ty)
+            g_span_weighted(target_row(d, ty) + a.x1, c.weighted + size_t(ty - y) * img.width + (a.x1 - x),
+                            a.x2 - a.x1);
+        return;
+    }
     if (!c.mirrored) {
         g_span_rows(target_row(d, a.y1) + a.x1, d.target->pitch, image_row(img, a.y1 - y) + (a.x1 - x),
                     img.store->width, a.x2 - a.x1, a.y2 - a.y1, d.params);
@@ -224,6 +233,12 @@ void draw_stretched(const Draw& d, const DrawCommand& c) {
     };
     if (span_x == w && !mirror_x) {
         // Natural width: the rows go to the span loop as they are.
+        if (c.weighted) {
+            for (int ty = a.y1; ty < a.y2; ++ty)
+                g_span_weighted(target_row(d, ty) + a.x1,
+                                c.weighted + size_t(row_of(ty)) * w + (a.x1 - left), a.x2 - a.x1);
+            return;
+        }
         for (int ty = a.y1; ty < a.y2; ++ty)
             g_span(target_row(d, ty) + a.x1, image_row(img, row_of(ty)) + (a.x1 - left), a.x2 - a.x1,
                    d.params);
@@ -433,6 +448,7 @@ constexpr int kPreparedPixels = 1 << 21;
 /// Largest picture worth a copy: a fog sheet.
 constexpr int kPreparedLargest = 256 * 256;
 constexpr int kPreparedCopies = 1024;
+constexpr int kWeightedPixels = 1 << 19;
 constexpr int kPreparedSlots = 4096;  // hash table, a power of two
 
 struct PreparedSlot {
@@ -442,6 +458,7 @@ struct PreparedSlot {
     bool keyed;
     uint32_t run;  ///< the recording the slot belongs to; other runs' slots are free
     int copy;  ///< index of the copy, -1 while the picture has been seen once
+    const uint64_t* weighted;  ///< its weighted pixels, once asked for
 };
 
 struct PreparedPictures {
@@ -450,7 +467,9 @@ struct PreparedPictures {
     int copies = 0;
     int slots = 0;  ///< slots taken in this run
     uint32_t* pool = nullptr;
-    bool no_pool = false;  ///< the pool could not be had: nothing is prepared
+    uint64_t* weighted_pool = nullptr;
+    int weighted_used = 0;
+    bool no_pool = false;  ///< the pools could not be had: nothing is prepared
     ImagePixels copy[kPreparedCopies];
     PreparedSlot table[kPreparedSlots];
 };
@@ -465,7 +484,7 @@ PreparedPictures& prepared() {
 void forget_prepared() {
     PreparedPictures& p = prepared();
     ++p.run;
-    p.used = p.copies = p.slots = 0;
+    p.used = p.copies = p.slots = p.weighted_used = 0;
 }
 
 /// Makes the copy of a picture for a state; -1 when there is no room.
@@ -474,7 +493,9 @@ int make_prepared(const MediaImage& img, const SpanParams& params) {
     const int pixels = img.width * img.height;
     if (!p.pool && !p.no_pool) {
         p.pool = AllocPixels(kPreparedPixels);
-        p.no_pool = !p.pool;
+        // Two pixels' room for each weighted one.
+        p.weighted_pool = reinterpret_cast<uint64_t*>(AllocPixels(2 * size_t(kWeightedPixels)));
+        p.no_pool = !p.pool || !p.weighted_pool;
     }
     if (!p.pool || p.copies == kPreparedCopies || pixels > kPreparedPixels - p.used) return -1;
     uint32_t* out = p.pool + p.used;
@@ -484,9 +505,21 @@ int make_prepared(const MediaImage& img, const SpanParams& params) {
     return p.copies++;
 }
 
+/// The weighted pixels of a copy; nullptr when there is no room.
+const uint64_t* weigh_copy(const ImagePixels& copy) {
+    PreparedPictures& p = prepared();
+    const int pixels = copy.width * copy.height;
+    if (pixels > kWeightedPixels - p.weighted_used) return nullptr;
+    uint64_t* out = p.weighted_pool + p.weighted_used;
+    g_span_weigh(out, copy.pixels, pixels);
+    p.weighted_used += pixels;
+    return out;
+}
+
 /// The picture's copy for the state, made on its second draw in this
-/// recording; nullptr when there is none.
-const ImagePixels* prepared_copy(const MediaImage& img, const SpanParams& params) {
+/// recording; nullptr when there is none. With weighted given, also its
+/// weighted pixels (nullptr when there is no room for them).
+const ImagePixels* prepared_copy(const MediaImage& img, const SpanParams& params, const uint64_t** weighted) {
     PreparedPictures& p = prepared();
     const uint32_t state = params.tint_r | params.tint_g << 8 | params.tint_b << 16 | params.parameter << 24;
     uint32_t h = uint32_t(reinterpret_cast<uintptr_t>(img.store) >> 4) * 0x9E3779B1u;
@@ -501,14 +534,18 @@ const ImagePixels* prepared_copy(const MediaImage& img, const SpanParams& params
             // is kept at most half full, so probes stay short.
             if (p.slots >= kPreparedSlots / 2) return nullptr;
             ++p.slots;
-            slot = PreparedSlot{img.store, img.x, img.y, img.width, img.height, state, params.keyed, p.run, -1};
+            slot = PreparedSlot{img.store, img.x, img.y, img.width, img.height, state, params.keyed, p.run, -1,
+                                nullptr};
             return nullptr;
         }
         if (slot.store != img.store || slot.x != img.x || slot.y != img.y || slot.width != img.width ||
             slot.height != img.height || slot.state != state || slot.keyed != params.keyed)
             continue;
         if (slot.copy < 0) slot.copy = make_prepared(img, params);
-        return slot.copy < 0 ? nullptr : &p.copy[slot.copy];
+        if (slot.copy < 0) return nullptr;
+        if (weighted && !slot.weighted) slot.weighted = weigh_copy(p.copy[slot.copy]);
+        if (weighted) *weighted = slot.weighted;
+        return &p.copy[slot.copy];
     }
     return nullptr;
 }
@@ -521,8 +558,14 @@ void use_prepared(DrawCommand& c) {
     if (!g_raster.shortcuts || params.rgb565 || (!params.tinted && params.parameter == 255) ||
         int64_t(c.img.width) * c.img.height > kPreparedLargest)
         return;
+    // A weakened picture drawn in mode 0 or 1, its rows read as they are,
+    // is blended from its weighted pixels where the span loop has them.
+    const bool rows_as_they_are =
+        (c.op == OP_IMAGE && !c.mirrored) ||
+        (c.op == OP_STRETCHED && c.x2 - c.x1 == c.img.width);
+    const bool weigh = params.mode != 2 && params.parameter < 255 && g_span_weighted && rows_as_they_are;
     // With the pool full the copy is not made and the draw goes as it is.
-    const ImagePixels* copy = prepared_copy(c.img, params);
+    const ImagePixels* copy = prepared_copy(c.img, params, weigh ? &c.weighted : nullptr);
     if (!copy) return;
     c.img.store = const_cast<ImagePixels*>(copy);
     c.img.x = c.img.y = 0;
@@ -612,6 +655,7 @@ DrawCommand& next_command() {
 /// runs.
 void submit(DrawCommand& c) {
     if (c.d.box.empty()) return;
+    c.weighted = nullptr;
     Recording& r = recording();
     if (!r.on) {
         draw_command(c, c.d.box.y1, c.d.box.y2);

@@ -149,6 +149,26 @@ void SpanScalarPrepare(uint32_t* dst, const uint32_t* src, int n, const SpanPara
 void SpanSse2Prepare(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
 void SpanAvx2Prepare(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
 void SpanAvx512Prepare(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p);
+/// A prepared pixel (PreparedPixel) weighted for the blend of modes 0 and
+/// 1: each colour times the alpha a in bits 0..15 (blue), 16..31 (green),
+/// 32..47 (red), and 255 - a in bits 48..63. The blend over a target
+/// channel t is then (weighted + t * (255 - a)) / 255, one product less a
+/// channel; a = 0 gives the target back.
+inline uint64_t WeightedPixel(uint32_t prepared) {
+    const uint64_t a = prepared >> 24;
+    return (prepared & 255) * a | ((prepared >> 8) & 255) * a << 16 | ((prepared >> 16) & 255) * a << 32 |
+           (255 - a) << 48;
+}
+/// Blends n weighted pixels over n target pixels (0x00RRGGBB, a 32-bit
+/// screen): the colour rule of modes 0 and 1 for the pixels they were
+/// prepared from.
+using SpanWeightedFunction = void (*)(uint32_t* dst, const uint64_t* src, int n);
+/// Weights n prepared pixels (WeightedPixel each).
+using SpanWeighFunction = void (*)(uint64_t* dst, const uint32_t* src, int n);
+void SpanScalarWeighted(uint32_t* dst, const uint64_t* src, int n);
+void SpanScalarWeigh(uint64_t* dst, const uint32_t* src, int n);
+void SpanAvx512Weighted(uint32_t* dst, const uint64_t* src, int n);
+void SpanAvx512Weigh(uint64_t* dst, const uint32_t* src, int n);
 /// The fastest loop this processor runs.
 SpanFunction BestSpanFunction();
 /// Loop levels: 0 scalar, 1 SSE2, 2 AVX2, 3 AVX-512. Tests and benchmarks
@@ -159,6 +179,10 @@ int SpanLevel();
 extern SpanFunction g_span;
 extern SpanRowsFunction g_span_rows;
 extern SpanPrepareFunction g_span_prepare;
+/// The weighted blend at the level chosen; nullptr where the level has no
+/// loop of its own for it (drawing then keeps to the prepared pixels).
+extern SpanWeightedFunction g_span_weighted;
+extern SpanWeighFunction g_span_weigh;
 
 
 /// Expands a colour value of the screen's format to 0xFFRRGGBB.

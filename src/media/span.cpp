@@ -43,6 +43,21 @@ void SpanScalarPrepare(uint32_t* dst, const uint32_t* src, int n, const SpanPara
     for (int i = 0; i < n; ++i) dst[i] = PreparedPixel(src[i], p);
 }
 
+void SpanScalarWeigh(uint64_t* dst, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = WeightedPixel(src[i]);
+}
+
+void SpanScalarWeighted(uint32_t* dst, const uint64_t* src, int n) {
+    for (int i = 0; i < n; ++i) {
+        const uint64_t w = src[i];
+        const uint32_t inv = uint32_t(w >> 48), t = dst[i];
+        const uint32_t r = Div255(uint32_t(w >> 32 & 0xffff) + ((t >> 16) & 255) * inv);
+        const uint32_t g = Div255(uint32_t(w >> 16 & 0xffff) + ((t >> 8) & 255) * inv);
+        const uint32_t b = Div255(uint32_t(w & 0xffff) + (t & 255) * inv);
+        dst[i] = r << 16 | g << 8 | b;
+    }
+}
+
 namespace {
 
 // SSE2 is part of every x86-64 processor; AVX2 and AVX-512 are asked for
@@ -70,12 +85,16 @@ SpanFunction BestSpanFunction() { return kLevels[BestSpanLevel()]; }
 SpanFunction g_span = BestSpanFunction();
 SpanRowsFunction g_span_rows = kRowLevels[BestSpanLevel()];
 SpanPrepareFunction g_span_prepare = kPrepareLevels[BestSpanLevel()];
+SpanWeightedFunction g_span_weighted = BestSpanLevel() == 3 ? SpanAvx512Weighted : nullptr;
+SpanWeighFunction g_span_weigh = BestSpanLevel() == 3 ? SpanAvx512Weigh : nullptr;
 
 void SetSpanLevel(int level) {
     level = level < 0 ? 0 : level > BestSpanLevel() ? BestSpanLevel() : level;
     g_span = kLevels[level];
     g_span_rows = kRowLevels[level];
     g_span_prepare = kPrepareLevels[level];
+    g_span_weighted = level == 3 ? SpanAvx512Weighted : nullptr;
+    g_span_weigh = level == 3 ? SpanAvx512Weigh : nullptr;
 }
 
 int SpanLevel() {

@@ -17,3 +17,49 @@ void SpanAvx512Rows(uint32_t* dst, int dst_pitch, const uint32_t* src, int src_p
 void SpanAvx512Prepare(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
     prepare_loop<Avx512>(dst, src, n, p);
 }
+
+namespace {
+
+/// Byte indices that copy each pixel's 255 - a (its top 16 bits) into all
+/// four of its 16-bit lanes.
+__m512i inverse_lanes() {
+    return _mm512_maskz_broadcast_i32x4(__mmask16(0xffff), _mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
+}
+
+/// (weighted + target * (255 - a)) / 255 for eight pixels in 16-bit lanes.
+__m512i weighted_blend(__m512i w, __m256i target, __m512i inverse, __m512i div) {
+    const __m512i t = _mm512_cvtepu8_epi16(target);
+    const __m512i sum = _mm512_add_epi16(_mm512_mullo_epi16(t, _mm512_shuffle_epi8(w, inverse)), w);
+    return _mm512_srli_epi16(_mm512_mulhi_epu16(sum, div), 7);
+}
+
+}  // namespace
+
+void SpanAvx512Weighted(uint32_t* dst, const uint64_t* src, int n) {
+    const __m512i inverse = inverse_lanes(), div = _mm512_set1_epi16(short(0x8081));
+    const __m256i rgb = _mm256_set1_epi32(0x00ffffff);
+    int i = 0;
+    // Eight pixels at a time: their channels widened in order, blended, and
+    // narrowed back; the alpha lanes hold (255 - a) / 255 and are cut off.
+    for (; i + 8 <= n; i += 8) {
+        __m256i* row = reinterpret_cast<__m256i*>(dst + i);
+        const __m512i v = weighted_blend(_mm512_loadu_si512(src + i), _mm256_loadu_si256(row), inverse, div);
+        _mm256_storeu_si256(row, _mm256_and_si256(_mm512_maskz_cvtepi16_epi8(__mmask32(0xffffffffu), v), rgb));
+    }
+    if (i < n) SpanScalarWeighted(dst + i, src + i, n - i);
+}
+
+void SpanAvx512Weigh(uint64_t* dst, const uint32_t* src, int n) {
+    const __m512i full = _mm512_set1_epi16(255);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m512i p = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+        const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)),
+                                                 _MM_SHUFFLE(3, 3, 3, 3));
+        // Colours times a; the alpha lane (every fourth) takes 255 - a.
+        const __m512i w = _mm512_mask_blend_epi16(__mmask32(0x88888888u), _mm512_mullo_epi16(p, a),
+                                                  _mm512_sub_epi16(full, a));
+        _mm512_storeu_si512(dst + i, w);
+    }
+    if (i < n) SpanScalarWeigh(dst + i, src + i, n - i);
+}

@@ -230,7 +230,7 @@ inline void span_group(uint32_t* dst, const uint32_t* src, uint32_t lanes, const
     if (R::replaces && drawn == full) {
         // Every pixel drawn is opaque and the blend keeps nothing of the
         // target: the tinted source replaces it.
-        const V v = k.out(k.tinted(s, p), p);
+        const V v = k.out(R::tinted ? k.tinted(s, p) : s, p);
         if (kWhole && drawn == lanes) S::store(dst, v);
         else S::store_part(dst, v, drawn);
         return;
@@ -247,7 +247,7 @@ inline void span_group(uint32_t* dst, const uint32_t* src, uint32_t lanes, const
 
 /// Draws one row with the constants made.
 template <typename S, typename R>
-inline void span_row(uint32_t* dst, const uint32_t* src, int n, const SpanConstants<S>& k, const SpanParams& p) {
+__attribute__((always_inline)) inline void span_row(uint32_t* dst, const uint32_t* src, int n, const SpanConstants<S>& k, const SpanParams& p) {
     constexpr uint32_t kAll = (uint32_t(1) << S::kPixels) - 1;
     int i = 0;
     for (; i + S::kPixels <= n; i += S::kPixels) span_group<S, R, true>(dst + i, src + i, kAll, k, p);

@@ -120,6 +120,22 @@ TEST(SpanLoops, MatchTheScalarRuleBitForBit) {
             fast(b, prepared, n, q);
             for (int i = 0; i < n + kPast; ++i)
                 ASSERT_EQ(a[i], b[i]) << "prepared, level " << level << " round " << round << " i " << i;
+            // Weighted from the prepared row, the blend of modes 0 and 1
+            // gives the same again, by the scalar loop and by the level's.
+            if (p.mode == 2) continue;
+            uint64_t weighted[kMax + kPast], scalar_weighted[kMax + kPast];
+            SpanScalarWeigh(scalar_weighted, prepared, n);
+            uint32_t c[kMax + kPast];
+            for (int i = 0; i < n + kPast; ++i) b[i] = c[i] = a[i];
+            SpanScalar(a, src, n, p);
+            SpanScalarWeighted(b, scalar_weighted, n);
+            for (int i = 0; i < n + kPast; ++i) ASSERT_EQ(a[i], b[i]) << "weighted, round " << round << " i " << i;
+            if (!g_span_weighted) continue;
+            g_span_weigh(weighted, prepared, n);
+            ASSERT_TRUE(std::equal(weighted, weighted + n, scalar_weighted)) << "level " << level << " round " << round;
+            g_span_weighted(c, weighted, n);
+            for (int i = 0; i < n + kPast; ++i)
+                ASSERT_EQ(a[i], c[i]) << "weighted, level " << level << " round " << round << " i " << i;
         }
     }
     SetSpanLevel(BestSpanLevel());
