@@ -83,11 +83,12 @@ bool narrow(Box& box, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 
 /// Blits with the source row for target row y given by row_of(y) (-1 for
 /// a row that draws nothing) and the source column for target column x by
-/// column(x), one chunk of gathered pixels at a time.
-template <typename RowOf, typename Column>
-void blit_rows(const Draw& d, const MediaImage& img, int x1, int x2, int y1, int y2, RowOf row_of,
-               Column column) {
-    uint32_t buffer[kChunk];
+/// column(x), one chunk of gathered pixels at a time: rows of the image's
+/// pixels through the span loop, or of weighted pixels (rows of the image's
+/// width) through the weighted blend.
+template <typename Pixel, typename RowOf, typename Column, typename Span>
+void blit_rows(const Draw& d, int x1, int x2, int y1, int y2, RowOf row_of, Column column, Span span) {
+    Pixel buffer[kChunk];
     int columns[kChunk];
     // The source columns of a chunk are the same on every row: found once;
     // rows that repeat a source row (an enlarged picture) reuse its pixels.
@@ -99,11 +100,11 @@ void blit_rows(const Draw& d, const MediaImage& img, int x1, int x2, int y1, int
             const int v = row_of(y);
             if (v < 0) continue;
             if (v != gathered) {
-                const uint32_t* src = image_row(img, v);
+                const Pixel* src = span.row(v);
                 for (int i = 0; i < n; ++i) buffer[i] = src[columns[i]];
                 gathered = v;
             }
-            g_span(target_row(d, y) + x, buffer, n, d.params);
+            span.draw(target_row(d, y) + x, buffer, n);
         }
     }
 }
@@ -195,16 +196,41 @@ struct DrawCommand {
     uint32_t pixel, edge;  ///< colours of fills, segments and text
     uint32_t text;  ///< OP_TEXT: where its UTF-8 text is kept
     Rotation turn;  ///< OP_ROTATED
-    /// OP_IMAGE unmirrored, OP_STRETCHED at natural width: the picture's
-    /// weighted pixels (rows of img.width) to blend instead, or nullptr.
+    /// OP_IMAGE, OP_STRETCHED: the picture's weighted pixels (rows of
+    /// img.width) to blend instead of its pixels, or nullptr.
     const uint64_t* weighted;
 };
+
+/// The rows of a command's picture as blit_rows reads them.
+struct ImageRows {
+    const Draw& d;
+    const MediaImage& img;
+    const uint32_t* row(int v) const { return image_row(img, v); }
+    void draw(uint32_t* dst, const uint32_t* src, int n) const { g_span(dst, src, n, d.params); }
+};
+struct WeightedRows {
+    const uint64_t* weighted;
+    int width;
+    const uint64_t* row(int v) const { return weighted + size_t(v) * width; }
+    void draw(uint32_t* dst, const uint64_t* src, int n) const { g_span_weighted(dst, src, n); }
+};
+
+/// blit_rows over the command's picture, from its weighted pixels where it
+/// has them.
+template <typename RowOf, typename Column>
+void blit_command_rows(const Draw& d, const DrawCommand& c, int x1, int x2, int y1, int y2, RowOf row_of,
+                       Column column) {
+    if (c.weighted)
+        blit_rows<uint64_t>(d, x1, x2, y1, y2, row_of, column, WeightedRows{c.weighted, c.img.width});
+    else
+        blit_rows<uint32_t>(d, x1, x2, y1, y2, row_of, column, ImageRows{d, c.img});
+}
 
 void draw_image(const Draw& d, const DrawCommand& c) {
     const MediaImage& img = c.img;
     const Box& a = d.box;
     const int x = int(c.x1), y = int(c.y1);
-    if (c.weighted) {
+    if (c.weighted && !c.mirrored) {
         for (int ty = a.y1; ty < a.y2; ++ty)
             g_span_weighted(target_row(d, ty) + a.x1, c.weighted + size_t(ty - y) * img.width + (a.x1 - x),
                             a.x2 - a.x1);
@@ -216,8 +242,8 @@ void draw_image(const Draw& d, const DrawCommand& c) {
         return;
     }
     const int last = x + img.width - 1;  // target column of source column 0
-    blit_rows(
-        d, img, a.x1, a.x2, a.y1, a.y2, [y](int ty) { return ty - y; }, [last](int tx) { return last - tx; });
+    blit_command_rows(
+        d, c, a.x1, a.x2, a.y1, a.y2, [y](int ty) { return ty - y; }, [last](int tx) { return last - tx; });
 }
 
 void draw_stretched(const Draw& d, const DrawCommand& c) {
@@ -244,7 +270,7 @@ void draw_stretched(const Draw& d, const DrawCommand& c) {
                    d.params);
         return;
     }
-    blit_rows(d, img, a.x1, a.x2, a.y1, a.y2, row_of, [&](int tx) {
+    blit_command_rows(d, c, a.x1, a.x2, a.y1, a.y2, row_of, [&](int tx) {
         int u = stretch_index(tx - left, w, span_x);
         return mirror_x ? w - 1 - u : u;
     });
@@ -288,7 +314,7 @@ void draw_rotated(const Draw& d, const DrawCommand& c) {
                     g_span(target_row(d, ty) + x1, image_row(img, v) + u1, x2 - x1, d.params);
             return;
         }
-        blit_rows(d, img, x1, x2, row1, row2, row_of, [&](int tx) {
+        blit_command_rows(d, c, x1, x2, row1, row2, row_of, [&](int tx) {
             const int u = int((start_u + tx * step_u) >> 16);
             return c.mirrored ? (w - 1) - u : u;
         });
@@ -558,12 +584,10 @@ void use_prepared(DrawCommand& c) {
     if (!g_raster.shortcuts || params.rgb565 || (!params.tinted && params.parameter == 255) ||
         int64_t(c.img.width) * c.img.height > kPreparedLargest)
         return;
-    // A weakened picture drawn in mode 0 or 1, its rows read as they are,
-    // is blended from its weighted pixels where the span loop has them.
-    const bool rows_as_they_are =
-        (c.op == OP_IMAGE && !c.mirrored) ||
-        (c.op == OP_STRETCHED && c.x2 - c.x1 == c.img.width);
-    const bool weigh = params.mode != 2 && params.parameter < 255 && g_span_weighted && rows_as_they_are;
+    // A weakened picture blitted or stretched in mode 0 or 1 is blended
+    // from its weighted pixels where the span loop has them (the turned
+    // walks keep to the prepared copy).
+    const bool weigh = params.mode != 2 && params.parameter < 255 && g_span_weighted && c.op != OP_ROTATED;
     // With the pool full the copy is not made and the draw goes as it is.
     const ImagePixels* copy = prepared_copy(c.img, params, weigh ? &c.weighted : nullptr);
     if (!copy) return;
