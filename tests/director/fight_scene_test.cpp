@@ -5,9 +5,6 @@
 // in the sanitizer build alike; after it every table of the game keeps its
 // rules.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -17,6 +14,7 @@
 
 #include "app/state_digest.h"
 #include "app/table_checks.h"
+#include "support/child_run.h"
 #include "support/fight_scene.h"
 #include "support/scratch_dir.h"
 
@@ -32,41 +30,28 @@ struct Outcome {
     char table_faults[400];
 };
 
-// Plays the fight in a child process (so that every run starts from the
-// same program state) in a directory of its own; false when it failed.
+// Plays the fight in a child process in a directory of its own; false when
+// it failed.
 bool fight(const std::string& dir, Outcome* out) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        mkdir(dir.c_str(), 0755);
-        if (chdir(dir.c_str()) != 0) _exit(3);
-        if (symlink(TOLVARN_DAT_DIR, "dat") != 0) _exit(4);
+    return run_in_child(dir, out, [](Outcome* o) {
         HeadlessSetClock(0);
-        if (!fight_scene::start(1)) _exit(5);
+        if (!fight_scene::start(1)) return 5;
         for (int i = 0; i < fight_scene::kSettleFrames; ++i) fight_scene::game_frame();
         for (int i = 0; i < kFightFrames; ++i) {
             fight_scene::script();
             fight_scene::game_frame();
         }
-        Outcome o{state_digest(),
-                  fight_scene::count_type(fight_scene::kLeafType),
-                  fight_scene::count_type(fight_scene::kGeneratorType),
-                  fight_scene::count_type(0x3000000a),
-                  sys_get(SYS_SCORE_FIRST),
-                  0,
-                  {}};
-        o.broken_tables = check_game_tables(o.table_faults, sizeof o.table_faults);
+        *o = Outcome{state_digest(),
+                     fight_scene::count_type(fight_scene::kLeafType),
+                     fight_scene::count_type(fight_scene::kGeneratorType),
+                     fight_scene::count_type(0x3000000a),
+                     sys_get(SYS_SCORE_FIRST),
+                     0,
+                     {}};
+        o->broken_tables = check_game_tables(o->table_faults, sizeof o->table_faults);
         EndMediaLayer();
-        _exit(write(fds[1], &o, sizeof o) == static_cast<ssize_t>(sizeof o) ? 0 : 6);
-    }
-    close(fds[1]);
-    const ssize_t n = read(fds[0], out, sizeof *out);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return n == static_cast<ssize_t>(sizeof *out) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return 0;
+    });
 }
 
 std::string hex(uint64_t v) {

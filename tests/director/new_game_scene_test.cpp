@@ -4,8 +4,6 @@
 // same state digest from two runs of the same input.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -19,6 +17,7 @@
 #include "media/input.h"
 #include "media/window.h"
 #include "stage/map.h"
+#include "support/child_run.h"
 #include "support/scratch_dir.h"
 #include "world/object_table.h"
 #include "world/screen.h"
@@ -74,15 +73,8 @@ bool on_pass(int pass) {
 // Runs the program in a fresh directory of its own, in a child process so
 // that every run starts from the same program state; returns what it saw.
 bool run_game(const std::string& dir, Seen* seen) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        mkdir(dir.c_str(), 0755);
-        if (chdir(dir.c_str()) != 0) _exit(3);
+    return run_in_child(dir, seen, [](Seen* out) {
         mkdir("userdata", 0755);
-        if (symlink(TOLVARN_DAT_DIR, "dat") != 0) _exit(4);
         HeadlessSetClock(0);
         // First start: create the configuration, windowed, no vertical-blank
         // wait.
@@ -92,15 +84,9 @@ bool run_game(const std::string& dir, Seen* seen) {
         set_frame_pass_hook(on_pass);
         game_main();
         g_seen.digest = state_digest();
-        const ssize_t n = write(fds[1], &g_seen, sizeof g_seen);
-        _exit(n == static_cast<ssize_t>(sizeof g_seen) ? 0 : 5);
-    }
-    close(fds[1]);
-    const ssize_t n = read(fds[0], seen, sizeof *seen);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return n == static_cast<ssize_t>(sizeof *seen) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        *out = g_seen;
+        return 0;
+    });
 }
 
 }  // namespace
