@@ -3,6 +3,8 @@
  * (foundation and byte-word instructions) enabled and called only when the
  * processor reports both.
  */
+#include <cstring>
+
 #include "media/span_simd.h"
 
 void SpanAvx512(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
@@ -23,7 +25,8 @@ namespace {
 /// Byte indices that copy each pixel's 255 - a (its top 16 bits) into all
 /// four of its 16-bit lanes.
 __m512i inverse_lanes() {
-    return _mm512_maskz_broadcast_i32x4(__mmask16(0xffff), _mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
+    return _mm512_maskz_broadcast_i32x4(
+        __mmask16(0xffff), _mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
 }
 
 /// (weighted + target * (255 - a)) / 255 for eight pixels in 16-bit lanes.
@@ -33,20 +36,32 @@ __m512i weighted_blend(__m512i w, __m256i target, __m512i inverse, __m512i div) 
     return _mm512_srli_epi16(_mm512_mulhi_epu16(sum, div), 7);
 }
 
+/// Blends eight target pixels with eight weighted ones: their channels
+/// widened in order, blended, and narrowed back; the alpha lanes hold
+/// (255 - a) / 255 and are cut off.
+void weighted_eight(uint32_t* dst, const uint64_t* src, __m512i inverse, __m512i div, __m256i rgb) {
+    __m256i* row = reinterpret_cast<__m256i*>(dst);
+    const __m512i v = weighted_blend(_mm512_loadu_si512(src), _mm256_loadu_si256(row), inverse, div);
+    _mm256_storeu_si256(row, _mm256_and_si256(_mm512_maskz_cvtepi16_epi8(__mmask32(0xffffffffu), v), rgb));
+}
+
 }  // namespace
 
 void SpanAvx512Weighted(uint32_t* dst, const uint64_t* src, int n) {
     const __m512i inverse = inverse_lanes(), div = _mm512_set1_epi16(short(0x8081));
     const __m256i rgb = _mm256_set1_epi32(0x00ffffff);
     int i = 0;
-    // Eight pixels at a time: their channels widened in order, blended, and
-    // narrowed back; the alpha lanes hold (255 - a) / 255 and are cut off.
-    for (; i + 8 <= n; i += 8) {
-        __m256i* row = reinterpret_cast<__m256i*>(dst + i);
-        const __m512i v = weighted_blend(_mm512_loadu_si512(src + i), _mm256_loadu_si256(row), inverse, div);
-        _mm256_storeu_si256(row, _mm256_and_si256(_mm512_maskz_cvtepi16_epi8(__mmask32(0xffffffffu), v), rgb));
-    }
-    if (i < n) SpanScalarWeighted(dst + i, src + i, n - i);
+    for (; i + 8 <= n; i += 8) weighted_eight(dst + i, src + i, inverse, div, rgb);
+    if (i == n) return;
+    // The last one to seven pixels go through a group's worth of room on
+    // the stack, so that nothing past the row's end is read or written.
+    const size_t rest = size_t(n - i);
+    uint64_t weighted[8] = {};
+    uint32_t target[8] = {};
+    std::memcpy(weighted, src + i, sizeof(uint64_t) * rest);
+    std::memcpy(target, dst + i, sizeof(uint32_t) * rest);
+    weighted_eight(target, weighted, inverse, div, rgb);
+    std::memcpy(dst + i, target, sizeof(uint32_t) * rest);
 }
 
 void SpanAvx512Weigh(uint64_t* dst, const uint32_t* src, int n) {
