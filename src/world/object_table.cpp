@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <immintrin.h>
+
 #include "world/game_math.h"
 #include "world/scheduler.h"
 
@@ -160,40 +162,138 @@ int distance2_between(int a, int b) {
 
 namespace {
 
-/// One walk of class k for n searches at once: found[i] is the last object
+/// One search of class k for n masks at once: found[i] is the last object
 /// whose flag word shares a bit with masks[i] and whose hit circle, grown
 /// by r, holds (x, y); -1 when none.
-void touching_walk(int x, int y, int r, const int* masks, int n, int k, int* found) {
+struct TouchingSearch {
+    int x, y, r;
+    const int* masks;
+    int n;
+    int any_mask;
+    int* found;
+};
+
+/// The slots of the class searched last, in list order, with the end
+/// marker after them (when the walk reached it), for the wide search.
+struct ClassOrder {
+    int k = -1;
+    int count = 0;
+    int slots[kListWalkLimit + 1];
+};
+ClassOrder g_class_order;
+bool g_wide_touching = true;
+
+/// The search following the links one object after another, the
+/// reference; it also notes the order it walked for the wide search.
+void touching_walk(const TouchingSearch& q, int k) {
+    ClassOrder& order = g_class_order;
+    order.k = k;
+    order.count = 0;
+    int end = kFirstMarker + k;
+    int slot = class_start(k);
+    for (int steps = 0; slot != end && steps < kListWalkLimit; ++steps) {
+        order.slots[order.count++] = slot;
+        const int flags = prop_get(P_FLAGS, slot);
+        if (flags & q.any_mask) {
+            int top = static_cast<int>(static_cast<uint32_t>(prop_get(P_Y, slot)) -
+                                       static_cast<uint32_t>(prop_get(P_Z, slot)));
+            uint32_t reach = static_cast<uint32_t>(prop_get(P_HIT_RADIUS, slot)) + static_cast<uint32_t>(q.r);
+            if (distance2(q.x, q.y, prop_get(P_X, slot), top) < static_cast<int>(reach * reach))
+                for (int i = 0; i < q.n; ++i)
+                    if (flags & q.masks[i]) q.found[i] = slot;
+        }
+        slot = prop_get(P_NEXT, slot);
+    }
+    order.slots[order.count] = end;
+}
+
+/// Property n of sixteen slots, for the lanes of use that lie in the table
+/// (0 in the others), unmasked as prop_get does.
+__attribute__((target("avx512f"))) __m512i gather_property(int n, __m512i slots, __mmask16 use) {
+    const __m512i stored =
+        _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), use, slots, &g_prop_table[n][0], 4);
+    if (n < 4) return stored;
+    return _mm512_maskz_xor_epi32(use, stored,
+                                  _mm512_mullo_epi32(slots, _mm512_set1_epi32(int(prop_mask(n, 1)))));
+}
+
+/// The search over the order kept from the last walk of class k, sixteen
+/// objects at a time, with the same rule as the walk. Every object's link
+/// is compared with the kept order; false when one differs (the list has
+/// changed since), and found is then not to be used.
+__attribute__((target("avx512f"))) bool touching_wide(const TouchingSearch& q, int k) {
+    const ClassOrder& order = g_class_order;
+    if (order.k != k) return false;
+    const __m512i table_end = _mm512_set1_epi32(kSlotCount), any = _mm512_set1_epi32(q.any_mask);
+    const __m512i x = _mm512_set1_epi32(q.x), y = _mm512_set1_epi32(q.y), r = _mm512_set1_epi32(q.r);
+    __mmask16 differs = 0;
+    for (int first = 0; first < order.count; first += 16) {
+        const int left = order.count - first;
+        const __mmask16 lanes = left >= 16 ? __mmask16(0xffff) : __mmask16((1u << left) - 1);
+        const __m512i slots = _mm512_maskz_loadu_epi32(lanes, order.slots + first);
+        const __mmask16 in_table = _mm512_mask_cmplt_epu32_mask(lanes, slots, table_end);
+        // Each link leads to the next slot kept, the last one's to the end
+        // marker; after a walk cut off by the step limit the last link is
+        // not looked at.
+        __mmask16 linked = lanes;
+        if (order.count == kListWalkLimit && left <= 16) linked &= __mmask16(~(1u << (left - 1)));
+        const __m512i next = gather_property(P_NEXT, slots, in_table);
+        const __m512i expected = _mm512_maskz_loadu_epi32(linked, order.slots + first + 1);
+        differs |= _mm512_mask_cmpneq_epi32_mask(linked, next, expected);
+        const __m512i flags = gather_property(P_FLAGS, slots, in_table);
+        const __mmask16 wanted = _mm512_mask_test_epi32_mask(in_table, flags, any);
+        if (!wanted) continue;
+        const __m512i top =
+            _mm512_sub_epi32(gather_property(P_Y, slots, wanted), gather_property(P_Z, slots, wanted));
+        const __m512i reach = _mm512_add_epi32(gather_property(P_HIT_RADIUS, slots, wanted), r);
+        const __m512i dx = _mm512_sub_epi32(x, gather_property(P_X, slots, wanted)),
+                      dy = _mm512_sub_epi32(y, top);
+        const __m512i d2 = _mm512_add_epi32(_mm512_mullo_epi32(dx, dx), _mm512_mullo_epi32(dy, dy));
+        const __mmask16 hit = _mm512_mask_cmplt_epi32_mask(wanted, d2, _mm512_mullo_epi32(reach, reach));
+        if (!hit) continue;
+        for (int i = 0; i < q.n; ++i) {
+            const uint32_t mine = hit & _mm512_test_epi32_mask(flags, _mm512_set1_epi32(q.masks[i]));
+            if (mine) q.found[i] = order.slots[first + 31 - __builtin_clz(mine)];
+        }
+    }
+    return differs == 0;
+}
+
+bool wide_touching_possible() {
+    static const bool possible = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
+    return possible;
+}
+
+/// The search for n masks over class k: over the kept order where the
+/// processor has the sixteen-lane instructions and the list is unchanged
+/// (the hit checks of a busy frame search the same class over and over),
+/// by the walk otherwise.
+void touching_search(int x, int y, int r, const int* masks, int n, int k, int* found) {
     for (int i = 0; i < n; ++i) found[i] = -1;
     if (k < 0 || k >= kClassCount) return;
     int any_mask = 0;
     for (int i = 0; i < n; ++i) any_mask |= masks[i];
-    int end = kFirstMarker + k;
-    int slot = class_start(k);
-    for (int steps = 0; slot != end && steps < kListWalkLimit; ++steps) {
-        const int flags = prop_get(P_FLAGS, slot);
-        if (flags & any_mask) {
-            int top = static_cast<int>(static_cast<uint32_t>(prop_get(P_Y, slot)) -
-                                       static_cast<uint32_t>(prop_get(P_Z, slot)));
-            uint32_t reach = static_cast<uint32_t>(prop_get(P_HIT_RADIUS, slot)) + static_cast<uint32_t>(r);
-            if (distance2(x, y, prop_get(P_X, slot), top) < static_cast<int>(reach * reach))
-                for (int i = 0; i < n; ++i)
-                    if (flags & masks[i]) found[i] = slot;
-        }
-        slot = prop_get(P_NEXT, slot);
-    }
+    const TouchingSearch q{x, y, r, masks, n, any_mask, found};
+    if (g_wide_touching && wide_touching_possible() && touching_wide(q, k)) return;
+    for (int i = 0; i < n; ++i) found[i] = -1;
+    touching_walk(q, k);
 }
 
 }  // namespace
 
 int find_touching(int x, int y, int r, int mask, int k) {
     int found;
-    touching_walk(x, y, r, &mask, 1, k, &found);
+    touching_search(x, y, r, &mask, 1, k, &found);
     return found;
 }
 
 void find_touching_two(int x, int y, int r, const int masks[2], int k, int found[2]) {
-    touching_walk(x, y, r, masks, 2, k, found);
+    touching_search(x, y, r, masks, 2, k, found);
+}
+
+bool set_wide_touching(bool on) {
+    g_wide_touching = on;
+    return on && wide_touching_possible();
 }
 
 int link_child(int child, int parent, int i) {

@@ -205,6 +205,11 @@ int distance2_between(int a, int b);
 int find_touching(int x, int y, int r, int mask, int k);
 /// find_touching for two masks in one walk: found[i] for masks[i].
 void find_touching_two(int x, int y, int r, const int masks[2], int k, int found[2]);
+/// Whether the searches above may look at sixteen objects at a time where
+/// the processor can (on from the start); off, they follow the list's links
+/// one object after another, the reference the faster search is held to.
+/// True when the faster search is in use.
+bool set_wide_touching(bool on);
 
 int link_child(int child, int parent, int i);
 int child_of(int parent, int i);

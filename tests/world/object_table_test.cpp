@@ -188,6 +188,60 @@ TEST_F(ObjectTable, FindTouchingTakesTheNewestObjectInReach) {
     EXPECT_EQ(find_touching(139, 100, 10, 0x1, 3), slots[4]);
 }
 
+// The search over sixteen objects at a time gives what the walk gives, as
+// the list changes between searches (objects come and go, a link is
+// damaged so that the walk runs out of the table or to its step limit).
+TEST_F(ObjectTable, WideSearchFindsWhatTheWalkFinds) {
+    struct WideAgain {
+        ~WideAgain() { set_wide_touching(true); }
+    } wide_again;
+    uint32_t seed = 7;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    std::vector<int> slots;
+    auto spawn = [&] {
+        const int s = spawn_class(3, 1 << next(3));
+        prop_set(P_X, s, next(200));
+        prop_set(P_Y, s, next(200));
+        prop_set(P_Z, s, next(3) == 0 ? next(40) : 0);
+        prop_set(P_HIT_RADIUS, s, next(30));
+        slots.push_back(s);
+    };
+    for (int i = 0; i < 150; ++i) spawn();
+    // The wide search goes first, so that it meets the order the walk kept
+    // before the list changed.
+    auto compare = [&](const char* stage) {
+        for (int q = 0; q < 200; ++q) {
+            const int x = next(200), y = next(200), r = next(20), masks[2] = {1 << next(3), 1 << next(3)};
+            int walked[2], wide[2];
+            set_wide_touching(true);
+            find_touching_two(x, y, r, masks, 3, wide);
+            const int wide_one = find_touching(x, y, r, masks[0], 3);
+            set_wide_touching(false);
+            find_touching_two(x, y, r, masks, 3, walked);
+            ASSERT_EQ(walked[0], wide[0]) << stage << " search " << q;
+            ASSERT_EQ(walked[1], wide[1]) << stage << " search " << q;
+            ASSERT_EQ(find_touching(x, y, r, masks[0], 3), wide_one) << stage << " search " << q;
+        }
+    };
+    compare("fresh");
+    for (int i = 0; i < 20; ++i) free_slot(slots[static_cast<size_t>(next(150))]);
+    for (int i = 0; i < 20; ++i) spawn();
+    compare("changed");
+    std::vector<int> live;
+    for (int s : list_order())
+        if (prop_get(P_TYPE, s) == 3 << 28) live.push_back(s);
+    ASSERT_GT(live.size(), 100u);
+    prop_set(P_X, live[3], 100), prop_set(P_FLAGS, live[4], 7);
+    compare("moved");
+    prop_set(P_NEXT, live[60], kSlotCount + 5);
+    compare("link out of the table");
+    prop_set(P_NEXT, live[60], live[10]);
+    compare("link in a loop");
+}
+
 TEST_F(ObjectTable, GeometryBetweenObjects) {
     int a = spawn_class(6);
     int b = spawn_object(105, 105, 0, 0, 0x60000000);
