@@ -448,6 +448,12 @@ constexpr int kMinTileRows = 8;
 /// on the machine hold the others up less.
 constexpr int kTilesPerThread = 4;
 
+/// Tiles and tile entries the per-tile lists have room for; a recording
+/// that needs more is drawn with each tile looking over every command.
+constexpr int kMaxListedTiles = 1024;
+constexpr int kMaxTileEntries = 1 << 16;
+static_assert(kMaxCommands <= 65536, "command numbers are kept in 16 bits");
+
 struct Recording {
     bool on = false;
     int count = 0;
@@ -456,6 +462,12 @@ struct Recording {
     DrawCommand commands[kMaxCommands];
     int rows[kMaxCommands][2];  ///< first and end row of each command, for the tiles to look over
     char text[kTextStore];
+    /// The commands touching each tile, in recorded order: those of tile t
+    /// are tile_commands[tile_first[t]] up to tile_first[t + 1]. Unused
+    /// (listed false) when they do not fit.
+    bool listed = false;
+    int tile_first[kMaxListedTiles + 1];
+    uint16_t tile_commands[kMaxTileEntries];
 };
 
 Recording& recording() {
@@ -642,8 +654,46 @@ void draw_command(const DrawCommand& c, int y1, int y2) {
 void draw_tile(int tile, void*) {
     const Recording& r = recording();
     const int y1 = tile * r.tile_rows, y2 = y1 + r.tile_rows;
+    if (r.listed) {
+        for (int j = r.tile_first[tile]; j < r.tile_first[tile + 1]; ++j)
+            draw_command(r.commands[r.tile_commands[j]], y1, y2);
+        return;
+    }
     for (int i = 0; i < r.count; ++i)
         if (r.rows[i][0] < y2 && r.rows[i][1] > y1) draw_command(r.commands[i], y1, y2);
+}
+
+/// Lists the commands touching each of the tiles, in recorded order (a
+/// counting sort), so that a tile need not look over all of them; false
+/// when the lists do not fit.
+bool list_tile_commands(Recording& r, int tiles) {
+    if (tiles > kMaxListedTiles) return false;
+    auto tile_range = [&](int i, int* first, int* last) {
+        *first = std::clamp(r.rows[i][0] / r.tile_rows, 0, tiles - 1);
+        *last = std::clamp((r.rows[i][1] - 1) / r.tile_rows, *first, tiles - 1);
+    };
+    // Entries of each tile, counted at tile_first[t + 1]; then their starts.
+    std::fill(r.tile_first, r.tile_first + tiles + 1, 0);
+    int64_t entries = 0;
+    for (int i = 0; i < r.count; ++i) {
+        int first, last;
+        tile_range(i, &first, &last);
+        entries += last - first + 1;
+        for (int t = first; t <= last; ++t) ++r.tile_first[t + 1];
+    }
+    if (entries > kMaxTileEntries) return false;
+    for (int t = 0; t < tiles; ++t) r.tile_first[t + 1] += r.tile_first[t];
+    // Each command goes after the ones recorded before it; tile_first[t]
+    // moves along as tile t fills and ends where tile t + 1 starts, so it
+    // is set back after.
+    for (int i = 0; i < r.count; ++i) {
+        int first, last;
+        tile_range(i, &first, &last);
+        for (int t = first; t <= last; ++t) r.tile_commands[r.tile_first[t]++] = uint16_t(i);
+    }
+    for (int t = tiles; t > 0; --t) r.tile_first[t] = r.tile_first[t - 1];
+    r.tile_first[0] = 0;
+    return true;
 }
 
 void draw_recording() {
@@ -656,7 +706,9 @@ void draw_recording() {
         rows = std::max(kMinTileRows, std::min(rows, (height + kTilesPerThread * threads - 1) /
                                                          (kTilesPerThread * threads)));
         r.tile_rows = rows;
-        ForEachOnDrawThreads((height + rows - 1) / rows, draw_tile, nullptr);
+        const int tiles = (height + rows - 1) / rows;
+        r.listed = list_tile_commands(r, tiles);
+        ForEachOnDrawThreads(tiles, draw_tile, nullptr);
         forget_prepared();
     }
     r.count = 0;
