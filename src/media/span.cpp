@@ -64,7 +64,9 @@ namespace {
 // (the answer also says whether the system saves their registers).
 int best_level() {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return 3;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl"))
+        return 3;
     return __builtin_cpu_supports("avx2") ? 2 : 1;
 }
 

@@ -1,10 +1,8 @@
 /** @file span_avx512.cpp
  * The colour rule for rows of pixels, sixteen pixels at a time. Built with AVX-512
- * (foundation and byte-word instructions) enabled and called only when the
- * processor reports both.
+ * (foundation, byte-word and vector-length instructions) enabled and called
+ * only when the processor reports all three.
  */
-#include <cstring>
-
 #include "media/span_simd.h"
 
 void SpanAvx512(uint32_t* dst, const uint32_t* src, int n, const SpanParams& p) {
@@ -36,13 +34,16 @@ __m512i weighted_blend(__m512i w, __m256i target, __m512i inverse, __m512i div) 
     return _mm512_srli_epi16(_mm512_mulhi_epu16(sum, div), 7);
 }
 
-/// Blends eight target pixels with eight weighted ones: their channels
-/// widened in order, blended, and narrowed back; the alpha lanes hold
-/// (255 - a) / 255 and are cut off.
-void weighted_eight(uint32_t* dst, const uint64_t* src, __m512i inverse, __m512i div, __m256i rgb) {
-    __m256i* row = reinterpret_cast<__m256i*>(dst);
-    const __m512i v = weighted_blend(_mm512_loadu_si512(src), _mm256_loadu_si256(row), inverse, div);
-    _mm256_storeu_si256(row, _mm256_and_si256(_mm512_maskz_cvtepi16_epi8(__mmask32(0xffffffffu), v), rgb));
+/// Blends up to eight target pixels (those with a bit in lanes) with as
+/// many weighted ones: their channels widened in order, blended, and
+/// narrowed back; the alpha lanes hold (255 - a) / 255 and are cut off.
+/// Nothing outside the lanes is read or written.
+void weighted_group(uint32_t* dst, const uint64_t* src, __mmask8 lanes, __m512i inverse, __m512i div,
+                    __m256i rgb) {
+    const __m512i v = weighted_blend(_mm512_maskz_loadu_epi64(lanes, src),
+                                     _mm256_maskz_loadu_epi32(lanes, dst), inverse, div);
+    _mm256_mask_storeu_epi32(dst, lanes,
+                             _mm256_and_si256(_mm512_maskz_cvtepi16_epi8(__mmask32(0xffffffffu), v), rgb));
 }
 
 }  // namespace
@@ -50,18 +51,10 @@ void weighted_eight(uint32_t* dst, const uint64_t* src, __m512i inverse, __m512i
 void SpanAvx512Weighted(uint32_t* dst, const uint64_t* src, int n) {
     const __m512i inverse = inverse_lanes(), div = _mm512_set1_epi16(short(0x8081));
     const __m256i rgb = _mm256_set1_epi32(0x00ffffff);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) weighted_eight(dst + i, src + i, inverse, div, rgb);
-    if (i == n) return;
-    // The last one to seven pixels go through a group's worth of room on
-    // the stack, so that nothing past the row's end is read or written.
-    const size_t rest = size_t(n - i);
-    uint64_t weighted[8] = {};
-    uint32_t target[8] = {};
-    std::memcpy(weighted, src + i, sizeof(uint64_t) * rest);
-    std::memcpy(target, dst + i, sizeof(uint32_t) * rest);
-    weighted_eight(target, weighted, inverse, div, rgb);
-    std::memcpy(dst + i, target, sizeof(uint32_t) * rest);
+    // Eight pixels at a time, the last one to seven of a row through masks.
+    for (int i = 0; i < n; i += 8)
+        weighted_group(dst + i, src + i, n - i >= 8 ? __mmask8(0xff) : __mmask8((1u << (n - i)) - 1), inverse,
+                       div, rgb);
 }
 
 void SpanAvx512Weigh(uint64_t* dst, const uint32_t* src, int n) {
