@@ -34,16 +34,21 @@ __m512i weighted_blend(__m512i w, __m256i target, __m512i inverse, __m512i div) 
     return _mm512_srli_epi16(_mm512_mulhi_epu16(sum, div), 7);
 }
 
-/// Blends up to eight target pixels (those with a bit in lanes) with as
-/// many weighted ones: their channels widened in order, blended, and
-/// narrowed back; the alpha lanes hold (255 - a) / 255 and are cut off.
-/// Nothing outside the lanes is read or written.
+/// Blends up to eight target pixels (all of them when kWhole, otherwise
+/// those with a bit in lanes) with as many weighted ones: their channels
+/// widened in order, blended, and narrowed back; the alpha lanes hold
+/// (255 - a) / 255 and are cut off. Nothing outside the lanes is read or
+/// written; whole groups go without masks, which costs less over long rows.
+template <bool kWhole>
 void weighted_group(uint32_t* dst, const uint64_t* src, __mmask8 lanes, __m512i inverse, __m512i div,
                     __m256i rgb) {
-    const __m512i v = weighted_blend(_mm512_maskz_loadu_epi64(lanes, src),
-                                     _mm256_maskz_loadu_epi32(lanes, dst), inverse, div);
-    _mm256_mask_storeu_epi32(dst, lanes,
-                             _mm256_and_si256(_mm512_maskz_cvtepi16_epi8(__mmask32(0xffffffffu), v), rgb));
+    __m256i* row = reinterpret_cast<__m256i*>(dst);
+    const __m512i w = kWhole ? _mm512_loadu_si512(src) : _mm512_maskz_loadu_epi64(lanes, src);
+    const __m256i t = kWhole ? _mm256_loadu_si256(row) : _mm256_maskz_loadu_epi32(lanes, dst);
+    const __m256i out = _mm256_and_si256(
+        _mm512_maskz_cvtepi16_epi8(__mmask32(0xffffffffu), weighted_blend(w, t, inverse, div)), rgb);
+    if (kWhole) _mm256_storeu_si256(row, out);
+    else _mm256_mask_storeu_epi32(dst, lanes, out);
 }
 
 }  // namespace
@@ -51,10 +56,10 @@ void weighted_group(uint32_t* dst, const uint64_t* src, __mmask8 lanes, __m512i 
 void SpanAvx512Weighted(uint32_t* dst, const uint64_t* src, int n) {
     const __m512i inverse = inverse_lanes(), div = _mm512_set1_epi16(short(0x8081));
     const __m256i rgb = _mm256_set1_epi32(0x00ffffff);
-    // Eight pixels at a time, the last one to seven of a row through masks.
-    for (int i = 0; i < n; i += 8)
-        weighted_group(dst + i, src + i, n - i >= 8 ? __mmask8(0xff) : __mmask8((1u << (n - i)) - 1), inverse,
-                       div, rgb);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) weighted_group<true>(dst + i, src + i, 0xff, inverse, div, rgb);
+    // The last one to seven pixels of the row through masks.
+    if (i < n) weighted_group<false>(dst + i, src + i, __mmask8((1u << (n - i)) - 1), inverse, div, rgb);
 }
 
 void SpanAvx512Weigh(uint64_t* dst, const uint32_t* src, int n) {
