@@ -38,6 +38,17 @@ bool start_once() {
 
 }  // namespace
 
+// The system's Ogg Vorbis file library (Debian 12's libvorbisfile 1.3.7)
+// loses 8 bytes of its own when a stream's headers stop short of a page
+// it asks for: the open fails and the library has already let go of the
+// list it made (seed fuzz/corpus/sound/ogg_headers_cut_short). The game
+// cannot free it, so the leak checker is told to pass over allocations
+// made under that library; the game's own loads and releases of Ogg
+// music stay leak-checked in the sanitizer build's tests.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libvorbisfile.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool started = start_once();
     if (!started) return 0;

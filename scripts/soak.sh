@@ -29,9 +29,17 @@ start=$(date +%s)
 status=0
 # First start: the runner answers the two questions (windowed, no
 # vertical-blank wait) and the soak's output is shown as it comes.
-(cd "$work" && "$runner" --answer yes,no,no --soak "$seed" --frames "$passes" 2>&1) | tee "$work/out" ||
-    status=1
+# The runner's own status goes through a file: a pipeline's status is tee's.
+(cd "$work" && "$runner" --answer yes,no,no --soak "$seed" --frames "$passes" 2>&1; echo $? >"$work/status") |
+    tee "$work/out" || status=1
+[ "$(cat "$work/status" 2>/dev/null)" = 0 ] || { echo "soak: the runner ended with status $(cat "$work/status" 2>/dev/null)"; status=1; }
 grep -q "no fault" "$work/out" || status=1
+# A sanitizer build reports a leak at the end and may be told to go on after
+# an error: any report fails the soak.
+if grep -Eq "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/out"; then
+    echo "soak: a sanitizer reported a fault (see above)"
+    status=1
+fi
 seconds=$(($(date +%s) - start))
 echo "soak: $seconds s, $((passes / (seconds > 0 ? seconds : 1))) passes a second"
 
