@@ -100,8 +100,7 @@ void blit_rows(const Draw& d, int x1, int x2, int y1, int y2, RowOf row_of, Colu
             const int v = row_of(y);
             if (v < 0) continue;
             if (v != gathered) {
-                const Pixel* src = span.row(v);
-                for (int i = 0; i < n; ++i) buffer[i] = src[columns[i]];
+                span.gather(buffer, span.row(v), columns, n);
                 gathered = v;
             }
             span.draw(target_row(d, y) + x, buffer, n);
@@ -206,12 +205,20 @@ struct ImageRows {
     const Draw& d;
     const MediaImage& img;
     const uint32_t* row(int v) const { return image_row(img, v); }
+    void gather(uint32_t* out, const uint32_t* src, const int* columns, int n) const {
+        if (g_gather) g_gather(out, src, columns, n);
+        else for (int i = 0; i < n; ++i) out[i] = src[columns[i]];
+    }
     void draw(uint32_t* dst, const uint32_t* src, int n) const { g_span(dst, src, n, d.params); }
 };
 struct WeightedRows {
     const uint64_t* weighted;
     int width;
     const uint64_t* row(int v) const { return weighted + size_t(v) * width; }
+    void gather(uint64_t* out, const uint64_t* src, const int* columns, int n) const {
+        if (g_gather_weighted) g_gather_weighted(out, src, columns, n);
+        else for (int i = 0; i < n; ++i) out[i] = src[columns[i]];
+    }
     void draw(uint32_t* dst, const uint64_t* src, int n) const { g_span_weighted(dst, src, n); }
 };
 
@@ -320,6 +327,10 @@ void draw_rotated(const Draw& d, const DrawCommand& c) {
         });
         return;
     }
+    // The walk in 32 bits, where this level has a loop for it: every
+    // position inside the picture fits, and so does its pixel's offset.
+    const bool walk32 = g_walk && limit_u <= int64_t(1) << 31 && limit_v <= int64_t(1) << 31 &&
+                        int64_t(h - 1) * pitch + w <= INT32_MAX;
     uint32_t buffer[kChunk];
     for (int ty = row1; ty < row2; ++ty) {
         const double oy = double(ty) + 0.5 - cy;
@@ -342,7 +353,12 @@ void draw_rotated(const Draw& d, const DrawCommand& c) {
         for (int64_t x = x1; x < x2; x += kChunk) {
             const int n = int(std::min<int64_t>(kChunk, x2 - x));
             int64_t u = start_u + x * step_u, v = start_v + x * step_v;
-            if (c.mirrored) {
+            if (walk32) {
+                g_walk(buffer,
+                       RowWalk{base, int(pitch), c.mirrored, w - 1, uint32_t(u), uint32_t(v), uint32_t(step_u),
+                               uint32_t(step_v)},
+                       n);
+            } else if (c.mirrored) {
                 // Mirrored columns: the same walk over the image read from
                 // its right edge.
                 for (int i = 0; i < n; ++i, u += step_u, v += step_v)

@@ -184,6 +184,33 @@ extern SpanPrepareFunction g_span_prepare;
 extern SpanWeightedFunction g_span_weighted;
 extern SpanWeighFunction g_span_weigh;
 
+/// Gathers n source pixels of one row: out[i] = row[columns[i]], every
+/// column inside the row.
+using GatherFunction = void (*)(uint32_t* out, const uint32_t* row, const int* columns, int n);
+/// The same for weighted pixels.
+using GatherWeightedFunction = void (*)(uint64_t* out, const uint64_t* row, const int* columns, int n);
+/// One row of a turned blit, in 32-bit fixed point (16.16): pixel i takes
+/// the source pixel at u = u0 + i * du, v = v0 + i * dv (sums modulo 2^32),
+/// column u >> 16, or last_column - (u >> 16) when mirrored, and row
+/// v >> 16. Every position of the n is inside the picture, and row * pitch
+/// + column fits in 31 bits.
+struct RowWalk {
+    const uint32_t* base;
+    int pitch;
+    bool mirrored;
+    int last_column;
+    uint32_t u0, v0, du, dv;
+};
+using WalkFunction = void (*)(uint32_t* out, const RowWalk& walk, int n);
+void SpanAvx512Gather(uint32_t* out, const uint32_t* row, const int* columns, int n);
+void SpanAvx512GatherWeighted(uint64_t* out, const uint64_t* row, const int* columns, int n);
+void SpanAvx512Walk(uint32_t* out, const RowWalk& walk, int n);
+/// The gathers and the walk at the level chosen; nullptr where the level has
+/// no loop of its own for them (drawing then reads pixel by pixel).
+extern GatherFunction g_gather;
+extern GatherWeightedFunction g_gather_weighted;
+extern WalkFunction g_walk;
+
 
 /// Expands a colour value of the screen's format to 0xFFRRGGBB.
 uint32_t ColorValueToPixel(int colour);

@@ -89,6 +89,9 @@ SpanRowsFunction g_span_rows = kRowLevels[BestSpanLevel()];
 SpanPrepareFunction g_span_prepare = kPrepareLevels[BestSpanLevel()];
 SpanWeightedFunction g_span_weighted = BestSpanLevel() == 3 ? SpanAvx512Weighted : nullptr;
 SpanWeighFunction g_span_weigh = BestSpanLevel() == 3 ? SpanAvx512Weigh : nullptr;
+GatherFunction g_gather = BestSpanLevel() == 3 ? SpanAvx512Gather : nullptr;
+GatherWeightedFunction g_gather_weighted = BestSpanLevel() == 3 ? SpanAvx512GatherWeighted : nullptr;
+WalkFunction g_walk = BestSpanLevel() == 3 ? SpanAvx512Walk : nullptr;
 
 void SetSpanLevel(int level) {
     level = level < 0 ? 0 : level > BestSpanLevel() ? BestSpanLevel() : level;
@@ -97,6 +100,9 @@ void SetSpanLevel(int level) {
     g_span_prepare = kPrepareLevels[level];
     g_span_weighted = level == 3 ? SpanAvx512Weighted : nullptr;
     g_span_weigh = level == 3 ? SpanAvx512Weigh : nullptr;
+    g_gather = level == 3 ? SpanAvx512Gather : nullptr;
+    g_gather_weighted = level == 3 ? SpanAvx512GatherWeighted : nullptr;
+    g_walk = level == 3 ? SpanAvx512Walk : nullptr;
 }
 
 int SpanLevel() {

@@ -76,3 +76,70 @@ void SpanAvx512Weigh(uint64_t* dst, const uint32_t* src, int n) {
     }
     if (i < n) SpanScalarWeigh(dst + i, src + i, n - i);
 }
+
+namespace {
+
+// Gathers and shifts written with an explicit source and mask: GCC 12's
+// plain forms start from an undefined register and warn about it.
+__m512i gather32(__m512i at, const void* base) {
+    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), __mmask16(0xffff), at, base, 4);
+}
+__m512i gather64(__m256i at, const void* base) {
+    return _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), __mmask8(0xff), at, base, 8);
+}
+__m512i srli32(__m512i a, unsigned n) { return _mm512_maskz_srli_epi32(__mmask16(0xffff), a, n); }
+__m512i slli32(__m512i a, unsigned n) { return _mm512_maskz_slli_epi32(__mmask16(0xffff), a, n); }
+
+}  // namespace
+
+void SpanAvx512Gather(uint32_t* out, const uint32_t* row, const int* columns, int n) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) _mm512_storeu_si512(out + i, gather32(_mm512_loadu_si512(columns + i), row));
+    if (i < n) {
+        const __mmask16 lanes = __mmask16((1u << (n - i)) - 1);
+        const __m512i at = _mm512_maskz_loadu_epi32(lanes, columns + i);
+        _mm512_mask_storeu_epi32(out + i, lanes,
+                                 _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, at, row, 4));
+    }
+}
+
+void SpanAvx512GatherWeighted(uint64_t* out, const uint64_t* row, const int* columns, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm512_storeu_si512(out + i, gather64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i)), row));
+    if (i < n) {
+        const __mmask8 lanes = __mmask8((1u << (n - i)) - 1);
+        const __m256i at = _mm256_maskz_loadu_epi32(lanes, columns + i);
+        _mm512_mask_storeu_epi64(out + i, lanes,
+                                 _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), lanes, at, row, 8));
+    }
+}
+
+void SpanAvx512Walk(uint32_t* out, const RowWalk& walk, int n) {
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i du = _mm512_set1_epi32(int(walk.du)), dv = _mm512_set1_epi32(int(walk.dv));
+    // Positions wrap modulo 2^32 as the scalar sums do; the ones drawn are
+    // inside the picture, so their values are the true ones.
+    __m512i u = _mm512_add_epi32(_mm512_set1_epi32(int(walk.u0)), _mm512_mullo_epi32(lane, du));
+    __m512i v = _mm512_add_epi32(_mm512_set1_epi32(int(walk.v0)), _mm512_mullo_epi32(lane, dv));
+    const __m512i du16 = slli32(du, 4), dv16 = slli32(dv, 4);
+    const __m512i pitch = _mm512_set1_epi32(walk.pitch);
+    // Mirrored: last_column - c == (c ^ -1) + 1 + last_column.
+    const __m512i flip = _mm512_set1_epi32(walk.mirrored ? -1 : 0);
+    const __m512i edge = _mm512_set1_epi32(walk.mirrored ? walk.last_column + 1 : 0);
+    auto index = [&] {
+        const __m512i column = _mm512_add_epi32(_mm512_xor_si512(srli32(u, 16), flip), edge);
+        return _mm512_add_epi32(_mm512_mullo_epi32(srli32(v, 16), pitch), column);
+    };
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        _mm512_storeu_si512(out + i, gather32(index(), walk.base));
+        u = _mm512_add_epi32(u, du16);
+        v = _mm512_add_epi32(v, dv16);
+    }
+    if (i < n) {
+        const __mmask16 lanes = __mmask16((1u << (n - i)) - 1);
+        _mm512_mask_storeu_epi32(out + i, lanes,
+                                 _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index(), walk.base, 4));
+    }
+}

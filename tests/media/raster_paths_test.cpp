@@ -227,3 +227,43 @@ TEST_F(RasterPaths, RecordedFramesDrawnInTilesEqualDrawsMadeOneByOne) {
         for (int image : f.images) ReleaseImage(image, 0);
     }
 }
+
+namespace {
+
+/// Stretches that enlarge, shrink and mirror a picture wider than a
+/// gathered group, and turned blits of a picture read through its
+/// parent's pitch, each drawn twice (the second time from the prepared
+/// picture) in every blend state.
+struct GatherScene {
+    int wide, sub;
+};
+
+void draw_gathers(void* context) {
+    const GatherScene& s = *static_cast<const GatherScene*>(context);
+    const int stretches[][4] = {{-3, 2, 70, 9},   {60, 4, -9, 30},  {5, 40, 29, 1},   {2, 3, 22, 47},
+                                {40, 0, 41, 48},  {0, 20, 64, 21},  {63, 47, 0, 0},   {-100, -5, 180, 60}};
+    const double turns[] = {0.3, 1.9, 2.8, -0.77, 4.4};
+    const double scales[] = {1.0, 0.37, 1.6, 3.3, -2.1, 0.09};
+    for (int state = 0; state < 4; ++state) {
+        SetBlendState(state % 3, state == 3 ? 255 : 150);
+        SetTint(state == 1 ? 120 : 255, 255, state == 2 ? 60 : 255);
+        for (int twice = 0; twice < 2; ++twice) {
+            for (const auto& r : stretches) BlitImageStretched(r[0], r[1], r[2], r[3], s.wide, 1);
+            int k = 0;
+            for (double turn : turns)
+                for (double scale : scales) {
+                    ++k;
+                    BlitImageRotated(k * 7 % 64, k * 5 % 48, scale, turn, k % 2 ? s.sub : s.wide, 1, k % 3 == 0);
+                }
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(RasterPaths, GatheredAndWalkedRowsTakeThePixelsTheyName) {
+    GatherScene scene{make_mixed(37, 11), 0};
+    scene.sub = CreateSubImage(5, 2, 23, 9, scene.wide);
+    Fill(0x00506070u);
+    expect_same([&] { DrawInBands(draw_gathers, &scene); }, "stretched and turned");
+}
