@@ -200,14 +200,22 @@ struct DrawCommand {
     const uint64_t* weighted;
 };
 
+/// out[i] = src[columns[i]] through the level's gather, or pixel by pixel
+/// where it has none.
+template <typename Pixel>
+void gather_columns(void (*gather)(Pixel*, const Pixel*, const int*, int), Pixel* out, const Pixel* src,
+                    const int* columns, int n) {
+    if (gather) gather(out, src, columns, n);
+    else for (int i = 0; i < n; ++i) out[i] = src[columns[i]];
+}
+
 /// The rows of a command's picture as blit_rows reads them.
 struct ImageRows {
     const Draw& d;
     const MediaImage& img;
     const uint32_t* row(int v) const { return image_row(img, v); }
     void gather(uint32_t* out, const uint32_t* src, const int* columns, int n) const {
-        if (g_gather) g_gather(out, src, columns, n);
-        else for (int i = 0; i < n; ++i) out[i] = src[columns[i]];
+        gather_columns(g_gather, out, src, columns, n);
     }
     void draw(uint32_t* dst, const uint32_t* src, int n) const { g_span(dst, src, n, d.params); }
 };
@@ -216,8 +224,7 @@ struct WeightedRows {
     int width;
     const uint64_t* row(int v) const { return weighted + size_t(v) * width; }
     void gather(uint64_t* out, const uint64_t* src, const int* columns, int n) const {
-        if (g_gather_weighted) g_gather_weighted(out, src, columns, n);
-        else for (int i = 0; i < n; ++i) out[i] = src[columns[i]];
+        gather_columns(g_gather_weighted, out, src, columns, n);
     }
     void draw(uint32_t* dst, const uint64_t* src, int n) const { g_span_weighted(dst, src, n); }
 };

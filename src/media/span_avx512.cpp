@@ -81,11 +81,12 @@ namespace {
 
 // Gathers and shifts written with an explicit source and mask: GCC 12's
 // plain forms start from an undefined register and warn about it.
-__m512i gather32(__m512i at, const void* base) {
-    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), __mmask16(0xffff), at, base, 4);
+// Lanes outside the mask are zero and read nothing.
+__m512i gather32(__m512i at, const void* base, __mmask16 lanes = 0xffff) {
+    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, at, base, 4);
 }
-__m512i gather64(__m256i at, const void* base) {
-    return _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), __mmask8(0xff), at, base, 8);
+__m512i gather64(__m256i at, const void* base, __mmask8 lanes = 0xff) {
+    return _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), lanes, at, base, 8);
 }
 __m512i srli32(__m512i a, unsigned n) { return _mm512_maskz_srli_epi32(__mmask16(0xffff), a, n); }
 __m512i slli32(__m512i a, unsigned n) { return _mm512_maskz_slli_epi32(__mmask16(0xffff), a, n); }
@@ -98,8 +99,7 @@ void SpanAvx512Gather(uint32_t* out, const uint32_t* row, const int* columns, in
     if (i < n) {
         const __mmask16 lanes = __mmask16((1u << (n - i)) - 1);
         const __m512i at = _mm512_maskz_loadu_epi32(lanes, columns + i);
-        _mm512_mask_storeu_epi32(out + i, lanes,
-                                 _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, at, row, 4));
+        _mm512_mask_storeu_epi32(out + i, lanes, gather32(at, row, lanes));
     }
 }
 
@@ -110,8 +110,7 @@ void SpanAvx512GatherWeighted(uint64_t* out, const uint64_t* row, const int* col
     if (i < n) {
         const __mmask8 lanes = __mmask8((1u << (n - i)) - 1);
         const __m256i at = _mm256_maskz_loadu_epi32(lanes, columns + i);
-        _mm512_mask_storeu_epi64(out + i, lanes,
-                                 _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), lanes, at, row, 8));
+        _mm512_mask_storeu_epi64(out + i, lanes, gather64(at, row, lanes));
     }
 }
 
@@ -139,7 +138,6 @@ void SpanAvx512Walk(uint32_t* out, const RowWalk& walk, int n) {
     }
     if (i < n) {
         const __mmask16 lanes = __mmask16((1u << (n - i)) - 1);
-        _mm512_mask_storeu_epi32(out + i, lanes,
-                                 _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index(), walk.base, 4));
+        _mm512_mask_storeu_epi32(out + i, lanes, gather32(index(), walk.base, lanes));
     }
 }
